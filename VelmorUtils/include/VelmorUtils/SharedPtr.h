@@ -1,0 +1,354 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+
+namespace Velmor::Templates
+{
+template <class T>
+class WeakPtr;
+
+// Destroys the pointee of a SharedPtr family; made by whoever first wraps a raw pointer, so the object
+// is deleted by the code, and as the type, of its first owner.
+class DeleterBase
+{
+public:
+    virtual ~DeleterBase() = default;
+    virtual void destroy() = 0;
+};
+
+template <class T>
+void DeletePointer(T* p_pointer)
+{
+    delete p_pointer;
+}
+
+template <class T>
+class DeleterPtr : public DeleterBase
+{
+public:
+    explicit DeleterPtr(T* p_pointer) : m_pointer(p_pointer) {}
+
+    void destroy() override
+    {
+        DeletePointer<T>(m_pointer);
+        m_pointer = nullptr;
+    }
+
+private:
+    T* m_pointer;
+};
+
+// The count block shared by every SharedPtr and WeakPtr of one object. It counts the weak references
+// as well, so it outlives the object while a WeakPtr remains: an expired WeakPtr reads a live block
+// and sees a strong count of 0.
+class RefCounter
+{
+public:
+    RefCounter() = default;
+    RefCounter(const RefCounter& p_other) = default;
+    RefCounter& operator=(const RefCounter& p_other) = default;
+    ~RefCounter() = default;
+
+    // Takes a strong reference: a new block at 1 when there is none.
+    void increment()
+    {
+        if (m_block)
+        {
+            m_block->m_strong.fetch_add(1, std::memory_order_relaxed);
+        }
+        else
+        {
+            m_block = new Block;
+        }
+    }
+
+    // Takes a strong reference only while the object lives; for WeakPtr::lock.
+    bool incrementIfAlive()
+    {
+        if (!m_block)
+        {
+            return false;
+        }
+        int32_t l_count = m_block->m_strong.load(std::memory_order_relaxed);
+        while (l_count > 0)
+        {
+            if (m_block->m_strong.compare_exchange_weak(l_count, l_count + 1, std::memory_order_acq_rel))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Drops a strong reference; true when it was the last one, the caller then destroys the object.
+    // The block goes when no weak reference remains either.
+    bool release()
+    {
+        if (!m_block)
+        {
+            return false;
+        }
+        Block* l_block = m_block;
+        m_block = nullptr;
+        if (l_block->m_strong.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        {
+            return false;
+        }
+        releaseWeakOf(l_block);
+        return true;
+    }
+
+    void incrementWeak()
+    {
+        if (m_block)
+        {
+            m_block->m_weak.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
+    void releaseWeak()
+    {
+        if (m_block)
+        {
+            releaseWeakOf(m_block);
+            m_block = nullptr;
+        }
+    }
+
+    int32_t count() const { return m_block ? m_block->m_strong.load(std::memory_order_acquire) : 0; }
+    bool hasBlock() const { return m_block != nullptr; }
+    void clear() { m_block = nullptr; }
+    void swap(RefCounter& p_other) { std::swap(m_block, p_other.m_block); }
+
+private:
+    struct Block
+    {
+        std::atomic<int32_t> m_strong{1};
+        // The weak references plus one for all the strong ones together.
+        std::atomic<int32_t> m_weak{1};
+    };
+
+    static void releaseWeakOf(Block* p_block)
+    {
+        if (p_block->m_weak.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            delete p_block;
+        }
+    }
+
+    Block* m_block = nullptr;
+};
+
+namespace Detail
+{
+// Implicit when Y derives from T (or is T); a checked dynamic conversion when T derives from Y.
+template <class T, class Y>
+T* ConvertPointer(Y* p_pointer)
+{
+    if constexpr (std::is_convertible_v<Y*, T*>)
+    {
+        return p_pointer;
+    }
+    else
+    {
+        return dynamic_cast<T*>(p_pointer);
+    }
+}
+} // namespace Detail
+
+// The reference-counted owning pointer of every shared engine object.
+template <class T>
+class SharedPtr
+{
+public:
+    SharedPtr() = default;
+
+    // Wraps a raw pointer; wrap a given pointer once only, every further owner is a copy.
+    template <class Y>
+    explicit SharedPtr(Y* p_pointer) : m_pointer(Detail::ConvertPointer<T>(p_pointer))
+    {
+        if (m_pointer)
+        {
+            m_deleter = new DeleterPtr<Y>(p_pointer);
+            m_counter.increment();
+        }
+    }
+
+    SharedPtr(const SharedPtr& p_other)
+        : m_counter(p_other.m_counter), m_pointer(p_other.m_pointer), m_deleter(p_other.m_deleter)
+    {
+        if (m_pointer)
+        {
+            m_counter.increment();
+        }
+    }
+
+    template <class Y>
+    SharedPtr(const SharedPtr<Y>& p_other) : m_pointer(Detail::ConvertPointer<T>(p_other.m_pointer))
+    {
+        if (m_pointer)
+        {
+            m_counter = p_other.m_counter;
+            m_deleter = p_other.m_deleter;
+            m_counter.increment();
+        }
+    }
+
+    // Empty when the weak pointer's object is gone.
+    explicit SharedPtr(const WeakPtr<T>& p_weak)
+    {
+        RefCounter l_counter = p_weak.m_counter;
+        if (p_weak.m_pointer && l_counter.incrementIfAlive())
+        {
+            m_counter = l_counter;
+            m_pointer = p_weak.m_pointer;
+            m_deleter = p_weak.m_deleter;
+        }
+    }
+
+    virtual ~SharedPtr() { _release(); }
+
+    SharedPtr& operator=(const SharedPtr& p_other)
+    {
+        SharedPtr(p_other).swap(*this);
+        return *this;
+    }
+
+    template <class Y>
+    SharedPtr& operator=(const SharedPtr<Y>& p_other)
+    {
+        SharedPtr(p_other).swap(*this);
+        return *this;
+    }
+
+    void swap(SharedPtr& p_other)
+    {
+        m_counter.swap(p_other.m_counter);
+        std::swap(m_pointer, p_other.m_pointer);
+        std::swap(m_deleter, p_other.m_deleter);
+    }
+
+    void reset() { SharedPtr().swap(*this); }
+
+    template <class Y>
+    void reset(Y* p_pointer)
+    {
+        SharedPtr(p_pointer).swap(*this);
+    }
+
+    template <class Y>
+    void reset(SharedPtr<Y> p_other)
+    {
+        SharedPtr(p_other).swap(*this);
+    }
+
+    bool null() const { return m_pointer == nullptr || m_counter.count() == 0; }
+    T* get() const { return m_pointer; }
+    T* operator->() const { return m_pointer; }
+    T& operator*() const { return *m_pointer; }
+
+    // The number of SharedPtrs of any pointee type sharing this object; 0 when empty.
+    int32_t use_count() const { return m_counter.count(); }
+
+private:
+    template <class Y>
+    friend class SharedPtr;
+    template <class Y>
+    friend class WeakPtr;
+
+    void _release()
+    {
+        if (m_counter.release() && m_pointer)
+        {
+            m_deleter->destroy();
+            delete m_deleter;
+        }
+        m_counter.clear();
+        m_pointer = nullptr;
+        m_deleter = nullptr;
+    }
+
+    RefCounter m_counter;
+    T* m_pointer = nullptr;
+    DeleterBase* m_deleter = nullptr;
+};
+
+// Refers to an object of a SharedPtr without owning it; null once the object is gone.
+template <class T>
+class WeakPtr
+{
+public:
+    WeakPtr() = default;
+
+    WeakPtr(const SharedPtr<T>& p_shared)
+    {
+        if (p_shared.m_pointer)
+        {
+            _assign(p_shared.m_counter, p_shared.m_pointer, p_shared.m_deleter);
+        }
+    }
+
+    WeakPtr(const WeakPtr& p_other) { _assign(p_other.m_counter, p_other.m_pointer, p_other.m_deleter); }
+
+    virtual ~WeakPtr() { m_counter.releaseWeak(); }
+
+    WeakPtr& operator=(const WeakPtr& p_other)
+    {
+        WeakPtr(p_other).swap(*this);
+        return *this;
+    }
+
+    WeakPtr& operator=(const SharedPtr<T>& p_shared)
+    {
+        WeakPtr(p_shared).swap(*this);
+        return *this;
+    }
+
+    void swap(WeakPtr& p_other)
+    {
+        m_counter.swap(p_other.m_counter);
+        std::swap(m_pointer, p_other.m_pointer);
+        std::swap(m_deleter, p_other.m_deleter);
+    }
+
+    bool null() const { return m_pointer == nullptr || m_counter.count() == 0; }
+    SharedPtr<T> lock() const { return SharedPtr<T>(*this); }
+
+private:
+    friend class SharedPtr<T>;
+
+    void _assign(const RefCounter& p_counter, T* p_pointer, DeleterBase* p_deleter)
+    {
+        m_counter = p_counter;
+        m_counter.incrementWeak();
+        m_pointer = p_pointer;
+        m_deleter = p_deleter;
+    }
+
+    RefCounter m_counter;
+    T* m_pointer = nullptr;
+    DeleterBase* m_deleter = nullptr;
+};
+
+template <class T, class U>
+bool operator==(const SharedPtr<T>& p_a, const SharedPtr<U>& p_b)
+{
+    return p_a.get() == p_b.get();
+}
+
+template <class T, class U>
+bool operator!=(const SharedPtr<T>& p_a, const SharedPtr<U>& p_b)
+{
+    return p_a.get() != p_b.get();
+}
+
+// Orders by object address, so maps and sets of shared pointers are keyed by object.
+template <class T, class U>
+bool operator<(const SharedPtr<T>& p_a, const SharedPtr<U>& p_b)
+{
+    return std::less<const void*>()(p_a.get(), p_b.get());
+}
+} // namespace Velmor::Templates
