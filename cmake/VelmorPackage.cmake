@@ -18,3 +18,4 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/Velmor3DConfigVersion.cma
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/Velmor3DConfig.cmake ${PROJECT_BINARY_DIR}/Velmor3DConfigVersion.cmake
         DESTINATION ${VELMOR_CMAKE_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/FindFreeImage.cmake DESTINATION ${VELMOR_CMAKE_DIR})

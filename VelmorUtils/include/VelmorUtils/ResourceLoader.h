@@ -1,0 +1,28 @@
+#pragma once
+
+#include <VelmorUtils/Exception.h>
+#include <VelmorUtils/String.h>
+
+namespace Velmor::Resource
+{
+// The loading and saving interface of one resource type. These defaults refuse; concrete loaders hide
+// them with their own operations.
+template <class T>
+class ResourceLoader
+{
+public:
+    T* LoadFromFile(const String&)
+    {
+        throw ResourceLoadingError("Le loader enregistré pour ce format ne prend pas en charge l'importation",
+                                   __FILE__, Velmor::Utils::QualifiedFunctionName(__PRETTY_FUNCTION__),
+                                   __LINE__);
+    }
+
+    bool SaveToFile(const String&, T*)
+    {
+        throw ResourceLoadingError("Le loader enregistré pour ce format ne prend pas en charge l'exportation",
+                                   __FILE__, Velmor::Utils::QualifiedFunctionName(__PRETTY_FUNCTION__),
+                                   __LINE__);
+    }
+};
+} // namespace Velmor::Resource
