@@ -67,6 +67,17 @@ void DynamicLibrary::Close()
 
 void* DynamicLibrary::GetFunction(const String& p_symbolName) const
 {
-    return m_pModule ? dlsym(m_pModule, p_symbolName.c_str()) : nullptr;
+    if (!m_pModule)
+    {
+        m_lastError = "no library is loaded";
+        return nullptr;
+    }
+    dlerror();
+    void* l_pSymbol = dlsym(m_pModule, p_symbolName.c_str());
+    if (!l_pSymbol)
+    {
+        m_lastError = LoaderError();
+    }
+    return l_pSymbol;
 }
 } // namespace Velmor::Utils

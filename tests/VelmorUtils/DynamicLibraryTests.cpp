@@ -36,6 +36,7 @@ TEST_F(DynamicLibraryTest, PlainNameIsFoundBesideThisModule)
     ASSERT_NE(l_answer, nullptr);
     EXPECT_EQ(l_answer(), 42);
     EXPECT_EQ(l_library.GetFunction(Velmor::String("NoSuchSymbol")), nullptr);
+    EXPECT_NE(l_library.GetLastError().find("NoSuchSymbol"), std::string::npos) << l_library.GetLastError();
     l_library.Close();
     EXPECT_EQ(l_library.GetFunction("SingletonModule_Answer"), nullptr);
 }

@@ -18,11 +18,11 @@ public:
     void Close();
     // Null when no library is held or it exports no such symbol.
     void* GetFunction(const String& p_symbolName) const;
-    // The system loader's text for the last failure of Open.
+    // The system loader's text for the last failure of Open or GetFunction.
     const String& GetLastError() const { return m_lastError; }
 
 private:
     void* m_pModule = nullptr;
-    String m_lastError;
+    mutable String m_lastError;
 };
 } // namespace Velmor::Utils
