@@ -33,3 +33,9 @@
 #include <Velmor3D/render_system/ViewportRenderer.h>
 #include <Velmor3D/render_system/WindowRenderer.h>
 #include <Velmor3D/scene/Camera.h>
+#include <Velmor3D/scene/Material.h>
+#include <Velmor3D/scene/MaterialLoader.h>
+#include <Velmor3D/scene/MaterialManager.h>
+#include <Velmor3D/scene/Pass.h>
+#include <Velmor3D/scene/TextureEnvironment.h>
+#include <Velmor3D/scene/TextureUnit.h>
