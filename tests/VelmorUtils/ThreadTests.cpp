@@ -151,7 +151,10 @@ TEST(Locks, RecursiveMutexIsReenteredByItsOwnerOnly)
         [&]
         {
             const bool l_locked = l_mutex.TryLock();
-            l_mutex.Unlock();
+            if (l_locked)
+            {
+                l_mutex.Unlock();
+            }
             return l_locked;
         }));
 }
@@ -166,7 +169,10 @@ TEST(Locks, ScopedLockNotLockingHoldsNothing)
             [&]
             {
                 const bool l_locked = l_mutex.TryLock();
-                l_mutex.Unlock();
+                if (l_locked)
+                {
+                    l_mutex.Unlock();
+                }
                 return l_locked;
             }));
     }

@@ -5,6 +5,17 @@
 
 #include <Velmor3D/Export.h>
 #include <Velmor3D/Prerequisites.h>
+#include <Velmor3D/mesh/ConicMesh.h>
+#include <Velmor3D/mesh/CubicMesh.h>
+#include <Velmor3D/mesh/CylindricMesh.h>
+#include <Velmor3D/mesh/Face.h>
+#include <Velmor3D/mesh/Mesh.h>
+#include <Velmor3D/mesh/MeshLoader.h>
+#include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/mesh/MeshPrerequisites.h>
+#include <Velmor3D/mesh/PlaneMesh.h>
+#include <Velmor3D/mesh/SmoothingGroup.h>
+#include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/render_system/Buffer3D.h>
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/CameraRenderer.h>

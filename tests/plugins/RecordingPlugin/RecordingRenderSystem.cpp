@@ -154,6 +154,11 @@ Velmor3D::ShaderProgram* RenderSystem::CreateShaderProgram(const String& p_verte
 void RenderSystem::ApplyTransformations(const Velmor::Math::Point<float, 3>& p_position,
                                         const float* p_matrix)
 {
+    // Called for every geometry of every frame: the benchmarks switch recording off.
+    if (!CallRecorder::Instance().IsRecording())
+    {
+        return;
+    }
     CallRecorder::Instance().Record("RenderSystem::ApplyTransformations",
                                     Floats(p_position.GetConstPtr(), 3) + Floats(p_matrix, 16));
 }

@@ -35,7 +35,7 @@ public:
     void End() override;
 };
 
-class Pipeline : public Velmor3D::Pipeline
+class Pipeline final : public Velmor3D::Pipeline
 {
 public:
     Pipeline() { sm_singleton = this; }

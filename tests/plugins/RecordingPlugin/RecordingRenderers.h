@@ -31,14 +31,44 @@ std::string Arguments(const Args&... p_args)
 std::string Floats(const float* p_values, int p_count);
 std::string Address(const void* p_address);
 
+// Floats formatted only when a call is recorded.
+struct FloatArray
+{
+    const float* m_values;
+    int m_count;
+};
+
+inline std::string Piece(const FloatArray& p_array)
+{
+    return Floats(p_array.m_values, p_array.m_count);
+}
+
+template <typename T>
+std::string Piece(const T& p_value)
+{
+    return Arguments(p_value);
+}
+
+// The arguments of a call as the recorder stores them: each value followed by a space.
+template <typename... Args>
+std::string Text(const Args&... p_args)
+{
+    return (std::string() + ... + Piece(p_args));
+}
+
 // Every renderer records its calls with the address of its target, so that a test can tell objects apart.
 template <class Base>
 class Recorder : public Base
 {
 protected:
-    void _record(const char* p_function, const std::string& p_arguments = std::string()) const
+    template <typename... Args>
+    void _record(const char* p_function, const Args&... p_arguments) const
     {
-        CallRecorder::Instance().Record(p_function, Address(this->GetTarget()) + " " + p_arguments);
+        if (CallRecorder::Instance().IsRecording())
+        {
+            CallRecorder::Instance().Record(p_function,
+                                            Address(this->GetTarget()) + " " + Text(p_arguments...));
+        }
     }
 };
 
@@ -63,7 +93,7 @@ public:
     void Draw(Velmor3D::eDRAW_TYPE p_eDisplayMode,
               Velmor::Templates::SharedPtr<Velmor3D::Pass> p_pPass) override
     {
-        _record("SubmeshRenderer::Draw", Arguments(p_eDisplayMode, Address(p_pPass.get())));
+        _record("SubmeshRenderer::Draw", p_eDisplayMode, static_cast<const void*>(p_pPass.get()));
     }
 };
 
@@ -89,11 +119,11 @@ public:
     void Initialise() override { _record("PassRenderer::Initialise"); }
     void Apply(Velmor3D::eDRAW_TYPE p_eDisplayMode) override
     {
-        _record("PassRenderer::Apply", Arguments(p_eDisplayMode));
+        _record("PassRenderer::Apply", p_eDisplayMode);
     }
     void Apply2D(Velmor3D::eDRAW_TYPE p_eDisplayMode) override
     {
-        _record("PassRenderer::Apply2D", Arguments(p_eDisplayMode));
+        _record("PassRenderer::Apply2D", p_eDisplayMode);
     }
     void Remove() override { _record("PassRenderer::Remove"); }
 };
@@ -106,41 +136,29 @@ public:
     void Cleanup() override { _record("LightRenderer::Cleanup"); }
     void ApplyAmbient(const float* p_colour) override
     {
-        _record("LightRenderer::ApplyAmbient", Floats(p_colour, 4));
+        _record("LightRenderer::ApplyAmbient", FloatArray{p_colour, 4});
     }
     void ApplyDiffuse(const float* p_colour) override
     {
-        _record("LightRenderer::ApplyDiffuse", Floats(p_colour, 4));
+        _record("LightRenderer::ApplyDiffuse", FloatArray{p_colour, 4});
     }
     void ApplySpecular(const float* p_colour) override
     {
-        _record("LightRenderer::ApplySpecular", Floats(p_colour, 4));
+        _record("LightRenderer::ApplySpecular", FloatArray{p_colour, 4});
     }
     void ApplyPosition(const float* p_position) override
     {
-        _record("LightRenderer::ApplyPosition", Floats(p_position, 4));
+        _record("LightRenderer::ApplyPosition", FloatArray{p_position, 4});
     }
     void ApplyOrientation(const float* p_matrix) override
     {
-        _record("LightRenderer::ApplyOrientation", Floats(p_matrix, 16));
+        _record("LightRenderer::ApplyOrientation", FloatArray{p_matrix, 16});
     }
-    void ApplyConstantAtt(float p_value) override
-    {
-        _record("LightRenderer::ApplyConstantAtt", Arguments(p_value));
-    }
-    void ApplyLinearAtt(float p_value) override
-    {
-        _record("LightRenderer::ApplyLinearAtt", Arguments(p_value));
-    }
-    void ApplyQuadraticAtt(float p_value) override
-    {
-        _record("LightRenderer::ApplyQuadraticAtt", Arguments(p_value));
-    }
-    void ApplyExponent(float p_value) override
-    {
-        _record("LightRenderer::ApplyExponent", Arguments(p_value));
-    }
-    void ApplyCutOff(float p_value) override { _record("LightRenderer::ApplyCutOff", Arguments(p_value)); }
+    void ApplyConstantAtt(float p_value) override { _record("LightRenderer::ApplyConstantAtt", p_value); }
+    void ApplyLinearAtt(float p_value) override { _record("LightRenderer::ApplyLinearAtt", p_value); }
+    void ApplyQuadraticAtt(float p_value) override { _record("LightRenderer::ApplyQuadraticAtt", p_value); }
+    void ApplyExponent(float p_value) override { _record("LightRenderer::ApplyExponent", p_value); }
+    void ApplyCutOff(float p_value) override { _record("LightRenderer::ApplyCutOff", p_value); }
 };
 
 class CameraRenderer : public Recorder<Velmor3D::CameraRenderer>
@@ -148,14 +166,14 @@ class CameraRenderer : public Recorder<Velmor3D::CameraRenderer>
 public:
     void ApplyTransformations(const Velmor::Math::Point<float, 3>& p_position, const float* p_matrix) override
     {
-        _record("CameraRenderer::ApplyTransformations",
-                Floats(p_position.GetConstPtr(), 3) + Floats(p_matrix, 16));
+        _record("CameraRenderer::ApplyTransformations", FloatArray{p_position.GetConstPtr(), 3},
+                FloatArray{p_matrix, 16});
     }
     void RemoveTransformations() override { _record("CameraRenderer::RemoveTransformations"); }
     bool Select(Velmor::Templates::SharedPtr<Velmor3D::Scene> p_scene,
                 Velmor3D::Camera::eSELECTION_MODE p_mode, void** p_found, int p_x, int p_y) override
     {
-        _record("CameraRenderer::Select", Arguments(Address(p_scene.get()), p_mode, p_x, p_y));
+        _record("CameraRenderer::Select", static_cast<const void*>(p_scene.get()), p_mode, p_x, p_y);
         if (p_found)
         {
             *p_found = nullptr;
@@ -167,13 +185,10 @@ public:
 class ViewportRenderer : public Recorder<Velmor3D::ViewportRenderer>
 {
 public:
-    void Apply(Velmor3D::Viewport::eTYPE p_type) override
-    {
-        _record("ViewportRenderer::Apply", Arguments(p_type));
-    }
+    void Apply(Velmor3D::Viewport::eTYPE p_type) override { _record("ViewportRenderer::Apply", p_type); }
     Velmor::Math::Point<float, 3> GetDirection(const Velmor::Math::Point<int, 2>& p_point) override
     {
-        _record("ViewportRenderer::GetDirection", Arguments(p_point[0], p_point[1]));
+        _record("ViewportRenderer::GetDirection", p_point[0], p_point[1]);
         return Velmor::Math::Point<float, 3>(0.0f, 0.0f, -1.0f);
     }
 };
@@ -185,10 +200,7 @@ public:
     void Initialise() override { _record("WindowRenderer::Initialise"); }
     void StartRender() override { _record("WindowRenderer::StartRender"); }
     void EndRender() override { _record("WindowRenderer::EndRender"); }
-    void Resize(int p_width, int p_height) override
-    {
-        _record("WindowRenderer::Resize", Arguments(p_width, p_height));
-    }
+    void Resize(int p_width, int p_height) override { _record("WindowRenderer::Resize", p_width, p_height); }
 };
 
 class SceneNodeRenderer : public Recorder<Velmor3D::SceneNodeRenderer>

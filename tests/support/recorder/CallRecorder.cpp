@@ -8,6 +8,10 @@ CallRecorder& CallRecorder::Instance()
 
 void CallRecorder::Record(const std::string& p_function, const std::string& p_arguments)
 {
+    if (!m_bRecording)
+    {
+        return;
+    }
     std::lock_guard<std::mutex> l_lock(m_mutex);
     m_calls.push_back({p_function, p_arguments, std::this_thread::get_id()});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,7 +30,12 @@ public:
     // The calls of one function.
     std::vector<RecordedCall> CallsTo(const std::string& p_function) const;
 
+    // Off, nothing is recorded, so benchmarks measure the engine rather than the recorder.
+    void SetRecording(bool p_bRecording) { m_bRecording = p_bRecording; }
+    bool IsRecording() const { return m_bRecording; }
+
 private:
+    std::atomic<bool> m_bRecording{true};
     mutable std::mutex m_mutex;
     std::vector<RecordedCall> m_calls;
 };

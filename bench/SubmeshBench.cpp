@@ -1,0 +1,173 @@
+#include <CallRecorder.h>
+
+#include <Velmor3D/mesh/Submesh.h>
+#include <Velmor3D/render_system/BufferManager.h>
+#include <Velmor3D/render_system/RendererDriver.h>
+#include <Velmor3D/render_system/RendererServer.h>
+#include <Velmor3D/render_system/Root.h>
+#include <VelmorUtils/File.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+using Velmor3D::Submesh;
+
+namespace
+{
+// A submesh asks the render system for its renderer: the recording one, which records each renderer it
+// makes and nothing per face.
+void EnsureRenderSystem()
+{
+    static const std::unique_ptr<Velmor3D::Root> s_pRoot = []
+    {
+        // The root's destructor, run at exit, empties the buffer manager, which the first submesh would
+        // otherwise create after the root and so destroy before it.
+        Velmor3D::BufferManager::GetSingletonPtr();
+        auto l_pRoot = std::make_unique<Velmor3D::Root>(25);
+        l_pRoot->LoadPlugin("RecordingPlugin.so");
+        if (l_pRoot->GetRendererServer().GetDriverCount() != 1)
+        {
+            std::cerr << "SubmeshBench: the recording render system did not load" << std::endl;
+            std::exit(EXIT_FAILURE);
+        }
+        l_pRoot->GetRendererServer().GetDriver(0)->CreateRenderSystem();
+        return l_pRoot;
+    }();
+}
+
+// 1000 squares a row, two faces each, with a texture coordinate per corner.
+constexpr unsigned int g_squaresPerRow = 1000;
+
+std::unique_ptr<Submesh> BuildGrid(unsigned int p_faceCount)
+{
+    const unsigned int l_rows = p_faceCount / (2 * g_squaresPerRow);
+    auto l_pSubmesh = std::make_unique<Submesh>(1);
+    for (unsigned int l_row = 0; l_row <= l_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= g_squaresPerRow; ++l_column)
+        {
+            l_pSubmesh->AddVertex(float(l_column), float(l_row), float((l_row * 7 + l_column * 3) % 5));
+        }
+    }
+    const Submesh::Point3 l_minUV(0, 0, 0);
+    const Submesh::Point3 l_maxUV(1, 1, 0);
+    for (unsigned int l_row = 0; l_row < l_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column < g_squaresPerRow; ++l_column)
+        {
+            const unsigned int l_corner = l_row * (g_squaresPerRow + 1) + l_column;
+            l_pSubmesh->AddQuadFace(l_corner, l_corner + g_squaresPerRow + 1, l_corner + g_squaresPerRow + 2,
+                                    l_corner + 1, 0, l_minUV, l_maxUV);
+        }
+    }
+    return l_pSubmesh;
+}
+
+void SetFaceCounters(benchmark::State& p_state, const Submesh& p_submesh)
+{
+    p_state.SetItemsProcessed(int64_t(p_state.iterations()) * p_submesh.GetNbFaces());
+    p_state.counters["faces"] = p_submesh.GetNbFaces();
+}
+
+void BM_BuildFaceByFace(benchmark::State& p_state)
+{
+    EnsureRenderSystem();
+    unsigned int l_faces = 0;
+    size_t l_recordedCalls = 0;
+    for (auto _ : p_state)
+    {
+        CallRecorder::Instance().Clear();
+        std::unique_ptr<Submesh> l_pSubmesh = BuildGrid(unsigned(p_state.range(0)));
+        p_state.PauseTiming();
+        l_faces = l_pSubmesh->GetNbFaces();
+        l_recordedCalls = CallRecorder::Instance().Calls().size();
+        l_pSubmesh.reset();
+        p_state.ResumeTiming();
+    }
+    p_state.SetItemsProcessed(int64_t(p_state.iterations()) * l_faces);
+    p_state.counters["faces"] = l_faces;
+    p_state.counters["recorded_calls"] = double(l_recordedCalls);
+}
+
+void BM_FlatNormals(benchmark::State& p_state)
+{
+    EnsureRenderSystem();
+    const std::unique_ptr<Submesh> l_pSubmesh = BuildGrid(unsigned(p_state.range(0)));
+    for (auto _ : p_state)
+    {
+        l_pSubmesh->SetFlatNormals();
+    }
+    SetFaceCounters(p_state, *l_pSubmesh);
+}
+
+void BM_SmoothNormals(benchmark::State& p_state)
+{
+    EnsureRenderSystem();
+    const std::unique_ptr<Submesh> l_pSubmesh = BuildGrid(unsigned(p_state.range(0)));
+    l_pSubmesh->SetFlatNormals();
+    for (auto _ : p_state)
+    {
+        l_pSubmesh->SetSmoothNormals();
+    }
+    SetFaceCounters(p_state, *l_pSubmesh);
+}
+
+void BM_GenerateBuffers(benchmark::State& p_state)
+{
+    EnsureRenderSystem();
+    const std::unique_ptr<Submesh> l_pSubmesh = BuildGrid(unsigned(p_state.range(0)));
+    l_pSubmesh->SetNormals();
+    for (auto _ : p_state)
+    {
+        l_pSubmesh->GenerateBuffers();
+        l_pSubmesh->CreateNormalsBuffer(Velmor3D::eSmooth);
+    }
+    SetFaceCounters(p_state, *l_pSubmesh);
+}
+
+void BM_ReadRecord(benchmark::State& p_state)
+{
+    EnsureRenderSystem();
+    const std::string l_path =
+        (std::filesystem::temp_directory_path() / ("SubmeshBench-" + std::to_string(getpid()) + ".bin"))
+            .string();
+    {
+        Velmor::Utils::File l_file(l_path, Velmor::Utils::File::eWrite | Velmor::Utils::File::eBinary);
+        const std::unique_ptr<Submesh> l_pWritten = BuildGrid(unsigned(p_state.range(0)));
+        l_pWritten->SetNormals();
+        if (!l_pWritten->Write(l_file))
+        {
+            p_state.SkipWithError("the record could not be written");
+        }
+    }
+    Submesh l_submesh;
+    for (auto _ : p_state)
+    {
+        Velmor::Utils::File l_file(l_path, Velmor::Utils::File::eRead | Velmor::Utils::File::eBinary);
+        if (!l_submesh.Read(l_file))
+        {
+            p_state.SkipWithError("the record did not read back");
+        }
+    }
+    SetFaceCounters(p_state, l_submesh);
+    std::filesystem::remove(l_path);
+}
+
+void FaceCounts(benchmark::internal::Benchmark* p_benchmark)
+{
+    p_benchmark->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+} // namespace
+
+BENCHMARK(BM_BuildFaceByFace)->Apply(FaceCounts);
+BENCHMARK(BM_FlatNormals)->Apply(FaceCounts);
+BENCHMARK(BM_SmoothNormals)->Apply(FaceCounts);
+BENCHMARK(BM_GenerateBuffers)->Apply(FaceCounts);
+BENCHMARK(BM_ReadRecord)->Apply(FaceCounts);

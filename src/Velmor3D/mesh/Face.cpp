@@ -1,0 +1,107 @@
+#include <Velmor3D/mesh/Face.h>
+
+#include <VelmorUtils/NumericPolicy.h>
+
+using Velmor::Math::NumericPolicy;
+using Velmor::Utils::File;
+
+namespace Velmor3D
+{
+std::atomic<unsigned long> Face::s_faceNumber{0};
+
+Face::Face(VertexPtr p_pVertex1, VertexPtr p_pVertex2, VertexPtr p_pVertex3)
+{
+    corners[0].vertex = p_pVertex1;
+    corners[1].vertex = p_pVertex2;
+    corners[2].vertex = p_pVertex3;
+    ++s_faceNumber;
+}
+
+Face::Face(const Face& p_other)
+    : Serialisable(p_other), corners(p_other.corners), faceNormal(p_other.faceNormal),
+      faceTangent(p_other.faceTangent)
+{
+    ++s_faceNumber;
+}
+
+Face::~Face()
+{
+    --s_faceNumber;
+}
+
+void Face::SetTexCoordV1(float p_u, float p_v)
+{
+    corners[0].texCoord[0] = p_u;
+    corners[0].texCoord[1] = p_v;
+}
+
+void Face::SetTexCoordV2(float p_u, float p_v)
+{
+    corners[1].texCoord[0] = p_u;
+    corners[1].texCoord[1] = p_v;
+}
+
+void Face::SetTexCoordV3(float p_u, float p_v)
+{
+    corners[2].texCoord[0] = p_u;
+    corners[2].texCoord[1] = p_v;
+}
+
+Face::Point3 Face::GetFaceCenter() const
+{
+    return (*corners[0].vertex + *corners[1].vertex + *corners[2].vertex) / 3.0f;
+}
+
+void Face::SetFlatNormal()
+{
+    const Point3& l_p1 = *corners[0].vertex;
+    const Point3 l_e1 = *corners[1].vertex - l_p1;
+    const Point3 l_e2 = *corners[2].vertex - l_p1;
+    const Point3& l_t1 = corners[0].texCoord;
+    const Point3 l_d1 = corners[1].texCoord - l_t1;
+    const Point3 l_d2 = corners[2].texCoord - l_t1;
+    faceNormal = l_e2.GetNormalisedCrossProduct(l_e1);
+    // A determinant within the float epsilon of 0 would blow the tangent up to an infinite or NaN value.
+    const float l_det = l_d1[1] * l_d2[0] - l_d1[0] * l_d2[1];
+    if (!NumericPolicy<float>::IsNull(l_det))
+    {
+        faceTangent = ((l_e1 * -l_d2[1] + l_e2 * l_d1[1]) * (1.0f / l_det)).GetNormalised();
+    }
+}
+
+bool Face::Write(File& p_file) const
+{
+    bool l_ok = faceNormal.Write(p_file);
+    for (const Corner& l_corner : corners)
+    {
+        l_ok = l_ok && (l_corner.smoothNormal.null() ? Point3() : *l_corner.smoothNormal).Write(p_file);
+    }
+    for (const Corner& l_corner : corners)
+    {
+        l_ok = l_ok && l_corner.texCoord.Write(p_file);
+    }
+    return l_ok;
+}
+
+bool Face::Read(File& p_file)
+{
+    if (!faceNormal.Read(p_file))
+    {
+        return false;
+    }
+    for (Corner& l_corner : corners)
+    {
+        l_corner.smoothNormal.reset(new Point3);
+    }
+    bool l_ok = true;
+    for (Corner& l_corner : corners)
+    {
+        l_ok = l_ok && l_corner.smoothNormal->Read(p_file);
+    }
+    for (Corner& l_corner : corners)
+    {
+        l_ok = l_ok && l_corner.texCoord.Read(p_file);
+    }
+    return l_ok;
+}
+} // namespace Velmor3D

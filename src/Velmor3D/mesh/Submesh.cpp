@@ -1,0 +1,583 @@
+#include "../scene/BinaryReading.h"
+
+#include <Velmor3D/mesh/Submesh.h>
+#include <Velmor3D/render_system/Log.h>
+#include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/scene/Material.h>
+#include <Velmor3D/scene/MaterialManager.h>
+#include <Velmor3D/scene/Pass.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+using Velmor::String;
+using Velmor::Math::ComboBox;
+using Velmor::Math::Sphere;
+using Velmor::Math::Vertex;
+using Velmor::Templates::SharedPtr;
+using Velmor::Utils::File;
+using namespace Velmor3D::BinaryReading;
+
+namespace Velmor3D
+{
+namespace
+{
+const char* const DefaultMaterialName = "DefaultMaterial";
+
+constexpr uint32_t VertexRecordSize = 3 * sizeof(float);
+// The group number and the face count.
+constexpr uint32_t GroupHeaderSize = 2 * sizeof(uint32_t);
+// The three corner indices, then the face's own record.
+constexpr uint32_t FaceRecordSize = 3 * sizeof(uint32_t) + Face::sm_recordSize;
+static_assert(FaceRecordSize == 96, "the face record of the mesh file");
+
+void AddPoint(Buffer3D<float>& p_buffer, const Velmor::Math::Point<float, 3>& p_point)
+{
+    p_buffer.AddArray(p_point.GetConstPtr(), 3 * sizeof(float));
+}
+
+void AddTexCoord(Buffer3D<float>& p_buffer, const Velmor::Math::Point<float, 3>& p_texCoord)
+{
+    p_buffer.AddArray(p_texCoord.GetConstPtr(), 2 * sizeof(float));
+}
+
+// A smooth normal or tangent not computed yet counts as (0, 0, 0).
+void AddPoint(Buffer3D<float>& p_buffer, const Face::Point3Ptr& p_pPoint)
+{
+    AddPoint(p_buffer, p_pPoint.null() ? Face::Point3() : *p_pPoint);
+}
+
+bool WriteText(File& p_file, const String& p_text)
+{
+    const uint32_t l_length = static_cast<uint32_t>(p_text.size());
+    return p_file.Write(l_length) == sizeof(l_length) &&
+           (l_length == 0 || p_file.WriteArray(p_text.data(), l_length) == l_length);
+}
+
+bool ReadFailure(File& p_file, const char* p_cause)
+{
+    Log::LogMessage("Submesh :: Read - " + p_file.GetFileFullPath() + " - " + p_cause);
+    return false;
+}
+} // namespace
+
+Submesh::Submesh(unsigned int p_uiNbSmoothGroups)
+    : m_pMaterial(MaterialManager::GetDefaultMaterial()), m_strMaterialName(DefaultMaterialName),
+      m_triangles(m_pRenderer->GetTriangles()), m_trianglesNormals(m_pRenderer->GetTrianglesNormals()),
+      m_trianglesTangents(m_pRenderer->GetTrianglesTangents()),
+      m_trianglesTexCoords(m_pRenderer->GetTrianglesTexCoords()), m_lines(m_pRenderer->GetLines()),
+      m_linesNormals(m_pRenderer->GetLinesNormals()), m_linesTexCoords(m_pRenderer->GetLinesTexCoords())
+{
+    for (unsigned int l_index = 0; l_index < p_uiNbSmoothGroups; ++l_index)
+    {
+        AddSmoothingGroup();
+    }
+}
+
+Submesh::~Submesh()
+{
+    Cleanup();
+}
+
+void Submesh::Cleanup()
+{
+    m_subdivisers.clear();
+    m_smoothGroups.clear();
+    m_vertices.clear();
+    m_normals.clear();
+    m_tangents.clear();
+    m_pBox.reset();
+    m_pSphere.reset();
+}
+
+Submesh::VertexPtr Submesh::AddVertex(VertexPtr p_pVertex)
+{
+    if (!p_pVertex.null())
+    {
+        p_pVertex->index = static_cast<int32_t>(m_vertices.size());
+        m_vertices.push_back(p_pVertex);
+        m_tangents.push_back(Point3Ptr(new Point3));
+        m_normals.push_back(Point3Ptr(new Point3));
+    }
+    return p_pVertex;
+}
+
+Submesh::VertexPtr Submesh::AddVertex(const Vertex& p_vertex)
+{
+    return AddVertex(VertexPtr(new Vertex(p_vertex)));
+}
+
+Submesh::VertexPtr Submesh::AddVertex(float p_x, float p_y, float p_z)
+{
+    return AddVertex(VertexPtr(new Vertex(p_x, p_y, p_z)));
+}
+
+Submesh::VertexPtr Submesh::AddVertex(const float* p_xyz)
+{
+    return AddVertex(VertexPtr(new Vertex(Point3(p_xyz))));
+}
+
+Submesh::VertexPtr Submesh::GetVertex(unsigned int p_uiIndex) const
+{
+    return p_uiIndex < m_vertices.size() ? m_vertices[p_uiIndex] : VertexPtr();
+}
+
+int Submesh::IsInMyVertex(const Vertex& p_vertex) const
+{
+    for (size_t l_index = 0; l_index < m_vertices.size(); ++l_index)
+    {
+        if (*m_vertices[l_index] == p_vertex)
+        {
+            return static_cast<int>(l_index);
+        }
+    }
+    return -1;
+}
+
+Submesh::SmoothGroupPtr Submesh::AddSmoothingGroup()
+{
+    SmoothGroupPtr l_pGroup(new SmoothingGroup(GetNbSmoothGroups() + 1));
+    m_smoothGroups.push_back(l_pGroup);
+    return l_pGroup;
+}
+
+void Submesh::AddSmoothGroup(SmoothGroupPtr p_pGroup)
+{
+    if (!p_pGroup.null())
+    {
+        m_smoothGroups.push_back(p_pGroup);
+    }
+}
+
+Submesh::SmoothGroupPtr Submesh::GetSmoothGroup(unsigned int p_uiIndex) const
+{
+    return p_uiIndex < m_smoothGroups.size() ? m_smoothGroups[p_uiIndex] : SmoothGroupPtr();
+}
+
+Submesh::FacePtr Submesh::AddFace(VertexPtr p_pA, VertexPtr p_pB, VertexPtr p_pC, unsigned int p_uiGroupIndex)
+{
+    if (p_uiGroupIndex >= m_smoothGroups.size() || !_isMyVertex(p_pA) || !_isMyVertex(p_pB) ||
+        !_isMyVertex(p_pC))
+    {
+        return FacePtr();
+    }
+    FacePtr l_pFace(new Face(p_pA, p_pB, p_pC));
+    m_smoothGroups[p_uiGroupIndex]->faces.push_back(l_pFace);
+    _growBuffersForFace();
+    return l_pFace;
+}
+
+Submesh::FacePtr Submesh::AddFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC,
+                                  unsigned int p_uiGroupIndex)
+{
+    return AddFace(GetVertex(p_uiA), GetVertex(p_uiB), GetVertex(p_uiC), p_uiGroupIndex);
+}
+
+void Submesh::AddQuadFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC, unsigned int p_uiD,
+                          unsigned int p_uiGroupIndex, const Point3& p_minUV, const Point3& p_maxUV)
+{
+    AddQuadFace(GetVertex(p_uiA), GetVertex(p_uiB), GetVertex(p_uiC), GetVertex(p_uiD), p_uiGroupIndex,
+                p_minUV, p_maxUV);
+}
+
+void Submesh::AddQuadFace(VertexPtr p_pA, VertexPtr p_pB, VertexPtr p_pC, VertexPtr p_pD,
+                          unsigned int p_uiGroupIndex, const Point3& p_minUV, const Point3& p_maxUV)
+{
+    const Velmor::Math::Point<float, 2> l_a(p_minUV[0], p_minUV[1]);
+    const Velmor::Math::Point<float, 2> l_b(p_maxUV[0], p_minUV[1]);
+    const Velmor::Math::Point<float, 2> l_c(p_maxUV[0], p_maxUV[1]);
+    const Velmor::Math::Point<float, 2> l_d(p_minUV[0], p_maxUV[1]);
+    const FacePtr l_pFirst = AddFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
+    if (!l_pFirst.null())
+    {
+        l_pFirst->SetTexCoordV1(l_a);
+        l_pFirst->SetTexCoordV2(l_b);
+        l_pFirst->SetTexCoordV3(l_c);
+    }
+    const FacePtr l_pSecond = AddFace(p_pC, p_pD, p_pA, p_uiGroupIndex);
+    if (!l_pSecond.null())
+    {
+        l_pSecond->SetTexCoordV1(l_c);
+        l_pSecond->SetTexCoordV2(l_d);
+        l_pSecond->SetTexCoordV3(l_a);
+    }
+}
+
+void Submesh::ComputeFacesFromPolygonVertex()
+{
+    if (m_vertices.size() < 3 || m_smoothGroups.empty())
+    {
+        return;
+    }
+    // Emptied here, the buffers grow face by face to exactly the fan.
+    for (Buffer3D<float>* l_pBuffer : _positionsAndTexCoords())
+    {
+        l_pBuffer->Cleanup();
+    }
+    SetBuffersForFace(AddFace(m_vertices[0], m_vertices[1], m_vertices[2], 0));
+    for (size_t l_index = 2; l_index + 1 < m_vertices.size(); ++l_index)
+    {
+        SetBuffersForFace(AddFace(m_vertices[0], m_vertices[l_index], m_vertices[l_index + 1], 0));
+    }
+}
+
+unsigned int Submesh::GetNbFaces() const
+{
+    size_t l_count = 0;
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        l_count += l_pGroup->faces.size();
+    }
+    return static_cast<unsigned int>(l_count);
+}
+
+void Submesh::SetMaterial(const String& p_name)
+{
+    const MaterialPtr l_pMaterial = p_name == DefaultMaterialName ? MaterialManager::GetDefaultMaterial()
+                                                                  : MaterialManager::GetElementByName(p_name);
+    m_pMaterial = l_pMaterial;
+    if (l_pMaterial.null())
+    {
+        Log::LogMessage("Material null");
+    }
+    else
+    {
+        m_strMaterialName = p_name;
+    }
+}
+
+void Submesh::SetMaterial(MaterialPtr p_pMaterial)
+{
+    m_pMaterial = p_pMaterial;
+    if (!p_pMaterial.null())
+    {
+        m_strMaterialName = p_pMaterial->GetName();
+    }
+}
+
+String Submesh::GetMaterialName() const
+{
+    // The material's own name, which follows a renaming of it.
+    const MaterialPtr l_pMaterial = GetMaterial();
+    return l_pMaterial.null() ? String() : l_pMaterial->GetName();
+}
+
+void Submesh::SetFlatNormals()
+{
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        for (const FacePtr& l_pFace : l_pGroup->faces)
+        {
+            l_pFace->SetFlatNormal();
+        }
+    }
+}
+
+void Submesh::SetSmoothNormals()
+{
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        l_pGroup->SetNormals(GetNbVertex(), m_normals, m_tangents);
+    }
+}
+
+void Submesh::SetNormals()
+{
+    SetFlatNormals();
+    SetSmoothNormals();
+}
+
+void Submesh::GenerateBuffers()
+{
+    for (Buffer3D<float>* l_pBuffer : _positionsAndTexCoords())
+    {
+        l_pBuffer->InitialiseBuffer(l_pBuffer->GetSize(), 0);
+    }
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        for (const FacePtr& l_pFace : l_pGroup->faces)
+        {
+            SetBuffersForFace(l_pFace);
+        }
+    }
+}
+
+void Submesh::SetBuffersForFace(const FacePtr& p_pFace)
+{
+    for (size_t l_first = 0; l_first < 3; ++l_first)
+    {
+        const Face::Corner& l_from = p_pFace->corners[l_first];
+        const Face::Corner& l_to = p_pFace->corners[(l_first + 1) % 3];
+        AddTexCoord(*m_trianglesTexCoords, l_from.texCoord);
+        AddPoint(*m_triangles, *l_from.vertex);
+        AddTexCoord(*m_linesTexCoords, l_from.texCoord);
+        AddPoint(*m_lines, *l_from.vertex);
+        AddTexCoord(*m_linesTexCoords, l_to.texCoord);
+        AddPoint(*m_lines, *l_to.vertex);
+    }
+}
+
+void Submesh::CreateNormalsBuffer(NormalsMode p_eMode)
+{
+    m_eNormalsMode = p_eMode;
+    const bool l_bShaders = RenderSystem::UseShaders();
+    const unsigned int l_count = m_triangles->GetFilled();
+    m_trianglesNormals->InitialiseBuffer(l_count, 0);
+    if (l_bShaders)
+    {
+        m_trianglesTangents->InitialiseBuffer(l_count, 0);
+    }
+    if (p_eMode != eFlat && p_eMode != eSmooth)
+    {
+        return;
+    }
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        for (const FacePtr& l_pFace : l_pGroup->faces)
+        {
+            for (const Face::Corner& l_corner : l_pFace->corners)
+            {
+                if (p_eMode == eSmooth)
+                {
+                    AddPoint(*m_trianglesNormals, l_corner.smoothNormal);
+                }
+                else
+                {
+                    AddPoint(*m_trianglesNormals, l_pFace->faceNormal);
+                }
+                if (l_bShaders && p_eMode == eSmooth)
+                {
+                    AddPoint(*m_trianglesTangents, l_corner.smoothTangent);
+                }
+                else if (l_bShaders)
+                {
+                    AddPoint(*m_trianglesTangents, l_pFace->faceTangent);
+                }
+            }
+        }
+    }
+}
+
+void Submesh::CreateBuffers()
+{
+    m_pRenderer->Initialise();
+}
+
+void Submesh::ComputeContainers()
+{
+    m_pBox.reset();
+    m_pSphere.reset();
+    if (m_vertices.empty())
+    {
+        return;
+    }
+    Point3 l_min = *m_vertices[0];
+    Point3 l_max = *m_vertices[0];
+    for (const VertexPtr& l_pVertex : m_vertices)
+    {
+        for (size_t l_axis = 0; l_axis < 3; ++l_axis)
+        {
+            l_min[l_axis] = std::min(l_min[l_axis], (*l_pVertex)[l_axis]);
+            l_max[l_axis] = std::max(l_max[l_axis], (*l_pVertex)[l_axis]);
+        }
+    }
+    m_pBox.reset(new ComboBox(l_min, l_max));
+    m_pSphere.reset(new Sphere(*m_pBox));
+}
+
+void Submesh::Apply(eDRAW_TYPE p_eDisplayMode)
+{
+    const MaterialPtr l_pMaterial = GetMaterial();
+    if (l_pMaterial.null())
+    {
+        return;
+    }
+    for (const Material::PassPtr& l_pPass : l_pMaterial->GetPasses())
+    {
+        l_pPass->Apply(p_eDisplayMode);
+        m_pRenderer->Draw(p_eDisplayMode, l_pPass);
+        l_pPass->Remove();
+    }
+}
+
+void Submesh::Subdivide(SubdivisionMode, Point3Ptr)
+{
+    GenerateBuffers();
+    SetNormals();
+}
+
+SharedPtr<Submesh> Submesh::Clone() const
+{
+    SharedPtr<Submesh> l_pClone(new Submesh(0));
+    for (const VertexPtr& l_pVertex : m_vertices)
+    {
+        l_pClone->AddVertex(*l_pVertex);
+    }
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        l_pClone->AddSmoothGroup(SmoothGroupPtr(new SmoothingGroup(l_pGroup->number)));
+        const unsigned int l_groupIndex = l_pClone->GetNbSmoothGroups() - 1;
+        for (const FacePtr& l_pFace : l_pGroup->faces)
+        {
+            VertexPtr l_copies[3];
+            for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+            {
+                const VertexPtr& l_pVertex = l_pFace->corners[l_corner].vertex;
+                if (_isMyVertex(l_pVertex))
+                {
+                    l_copies[l_corner] = l_pClone->m_vertices[size_t(l_pVertex->index)];
+                }
+            }
+            const FacePtr l_pCopy = l_pClone->AddFace(l_copies[0], l_copies[1], l_copies[2], l_groupIndex);
+            if (!l_pCopy.null())
+            {
+                l_pCopy->faceNormal = l_pFace->faceNormal;
+                l_pCopy->faceTangent = l_pFace->faceTangent;
+                for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+                {
+                    l_pCopy->corners[l_corner].texCoord = l_pFace->corners[l_corner].texCoord;
+                }
+            }
+        }
+    }
+    return l_pClone;
+}
+
+bool Submesh::Write(File& p_file) const
+{
+    const MaterialPtr l_pMaterial = GetMaterial();
+    bool l_ok = WriteText(p_file, l_pMaterial.null() ? m_strMaterialName : l_pMaterial->GetName());
+    const uint32_t l_vertexCount = GetNbVertex();
+    l_ok = l_ok && p_file.Write(l_vertexCount) == sizeof(l_vertexCount);
+    for (size_t l_index = 0; l_ok && l_index < m_vertices.size(); ++l_index)
+    {
+        l_ok = m_vertices[l_index]->Write(p_file);
+    }
+    const uint32_t l_groupCount = GetNbSmoothGroups();
+    l_ok = l_ok && p_file.Write(l_groupCount) == sizeof(l_groupCount);
+    for (size_t l_group = 0; l_ok && l_group < m_smoothGroups.size(); ++l_group)
+    {
+        const SmoothingGroup& l_smoothGroup = *m_smoothGroups[l_group];
+        const uint32_t l_header[2] = {l_smoothGroup.number,
+                                      static_cast<uint32_t>(l_smoothGroup.faces.size())};
+        l_ok = p_file.WriteArray(l_header, 2) == sizeof(l_header);
+        for (size_t l_face = 0; l_ok && l_face < l_smoothGroup.faces.size(); ++l_face)
+        {
+            const Face& l_faceRef = *l_smoothGroup.faces[l_face];
+            uint32_t l_indices[3];
+            for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+            {
+                l_indices[l_corner] = static_cast<uint32_t>(l_faceRef.corners[l_corner].vertex->index);
+            }
+            l_ok = p_file.WriteArray(l_indices, 3) == sizeof(l_indices) && l_faceRef.Write(p_file);
+        }
+    }
+    return l_ok;
+}
+
+bool Submesh::Read(File& p_file)
+{
+    Cleanup();
+    for (Buffer3D<float>* l_pBuffer : _positionsAndTexCoords())
+    {
+        l_pBuffer->Cleanup();
+    }
+    String l_name;
+    if (!ReadText(p_file, l_name))
+    {
+        return ReadFailure(p_file, "the material name is cut short or longer than the file");
+    }
+    const MaterialPtr l_pMaterial = MaterialManager::GetElementByName(l_name);
+    if (!l_pMaterial.null())
+    {
+        m_pMaterial = l_pMaterial;
+        m_strMaterialName = l_name;
+    }
+    uint32_t l_vertexCount = 0;
+    if (p_file.Read(l_vertexCount) != sizeof(l_vertexCount) ||
+        !FileCanHold(p_file, l_vertexCount, VertexRecordSize))
+    {
+        return ReadFailure(p_file, "the vertex count is missing or more than the file holds");
+    }
+    m_vertices.reserve(l_vertexCount);
+    m_normals.reserve(l_vertexCount);
+    m_tangents.reserve(l_vertexCount);
+    for (uint32_t l_index = 0; l_index < l_vertexCount; ++l_index)
+    {
+        const VertexPtr l_pVertex(new Vertex);
+        if (!l_pVertex->Read(p_file))
+        {
+            return ReadFailure(p_file, "a vertex is cut short");
+        }
+        AddVertex(l_pVertex);
+    }
+    if (!_readGroups(p_file))
+    {
+        return false;
+    }
+    GenerateBuffers();
+    return true;
+}
+
+bool Submesh::_readGroups(File& p_file)
+{
+    uint32_t l_groupCount = 0;
+    if (p_file.Read(l_groupCount) != sizeof(l_groupCount) ||
+        !FileCanHold(p_file, l_groupCount, GroupHeaderSize))
+    {
+        return ReadFailure(p_file, "the group count is missing or more than the file holds");
+    }
+    for (uint32_t l_group = 0; l_group < l_groupCount; ++l_group)
+    {
+        uint32_t l_header[2] = {0, 0};
+        if (p_file.ReadArray(l_header, 2) != sizeof(l_header) ||
+            !FileCanHold(p_file, l_header[1], FaceRecordSize))
+        {
+            return ReadFailure(p_file, "a group's face count is missing or more than the file holds");
+        }
+        AddSmoothingGroup()->number = l_header[0];
+        for (uint32_t l_face = 0; l_face < l_header[1]; ++l_face)
+        {
+            uint32_t l_indices[3] = {0, 0, 0};
+            if (p_file.ReadArray(l_indices, 3) != sizeof(l_indices))
+            {
+                return ReadFailure(p_file, "a face is cut short");
+            }
+            const FacePtr l_pFace = AddFace(l_indices[0], l_indices[1], l_indices[2], l_group);
+            if (l_pFace.null())
+            {
+                return ReadFailure(p_file, "a face names a vertex the submesh does not have");
+            }
+            if (!l_pFace->Read(p_file))
+            {
+                return ReadFailure(p_file, "a face is cut short");
+            }
+        }
+    }
+    return true;
+}
+
+void Submesh::_growBuffersForFace()
+{
+    m_triangles->IncreaseSize(9);
+    m_trianglesTexCoords->IncreaseSize(6);
+    if (RenderSystem::UseShaders())
+    {
+        m_trianglesTangents->IncreaseSize(9);
+    }
+    m_lines->IncreaseSize(18);
+    m_linesTexCoords->IncreaseSize(12);
+}
+
+std::array<Buffer3D<float>*, 4> Submesh::_positionsAndTexCoords() const
+{
+    return {m_triangles.get(), m_trianglesTexCoords.get(), m_lines.get(), m_linesTexCoords.get()};
+}
+
+bool Submesh::_isMyVertex(const VertexPtr& p_pVertex) const
+{
+    return !p_pVertex.null() && p_pVertex->index >= 0 && size_t(p_pVertex->index) < m_vertices.size() &&
+           m_vertices[size_t(p_pVertex->index)] == p_pVertex;
+}
+} // namespace Velmor3D
