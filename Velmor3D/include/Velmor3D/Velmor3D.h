@@ -19,6 +19,8 @@
 #include <Velmor3D/render_system/Buffer3D.h>
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/CameraRenderer.h>
+#include <Velmor3D/render_system/FrameEvent.h>
+#include <Velmor3D/render_system/FrameListener.h>
 #include <Velmor3D/render_system/LightRenderer.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/OverlayRenderer.h>
@@ -26,6 +28,7 @@
 #include <Velmor3D/render_system/Pipeline.h>
 #include <Velmor3D/render_system/Plugin.h>
 #include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/render_system/Renderable.h>
 #include <Velmor3D/render_system/Renderer.h>
 #include <Velmor3D/render_system/RendererDriver.h>
@@ -44,9 +47,20 @@
 #include <Velmor3D/render_system/ViewportRenderer.h>
 #include <Velmor3D/render_system/WindowRenderer.h>
 #include <Velmor3D/scene/Camera.h>
+#include <Velmor3D/scene/DirectionalLight.h>
+#include <Velmor3D/scene/Geometry.h>
+#include <Velmor3D/scene/GeometryRay.h>
+#include <Velmor3D/scene/Light.h>
 #include <Velmor3D/scene/Material.h>
 #include <Velmor3D/scene/MaterialLoader.h>
 #include <Velmor3D/scene/MaterialManager.h>
+#include <Velmor3D/scene/MovableObject.h>
 #include <Velmor3D/scene/Pass.h>
+#include <Velmor3D/scene/PointLight.h>
+#include <Velmor3D/scene/Ray.h>
+#include <Velmor3D/scene/Scene.h>
+#include <Velmor3D/scene/SceneManager.h>
+#include <Velmor3D/scene/SceneNode.h>
+#include <Velmor3D/scene/SpotLight.h>
 #include <Velmor3D/scene/TextureEnvironment.h>
 #include <Velmor3D/scene/TextureUnit.h>

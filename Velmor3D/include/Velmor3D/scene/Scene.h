@@ -1,0 +1,147 @@
+#pragma once
+
+#include <Velmor3D/Export.h>
+#include <Velmor3D/mesh/Mesh.h>
+#include <Velmor3D/mesh/MeshPrerequisites.h>
+#include <Velmor3D/render_system/Viewport.h>
+#include <Velmor3D/scene/Camera.h>
+#include <Velmor3D/scene/Geometry.h>
+#include <Velmor3D/scene/Light.h>
+#include <Velmor3D/scene/SceneNode.h>
+#include <VelmorUtils/Colour.h>
+#include <VelmorUtils/File.h>
+#include <VelmorUtils/Point.h>
+#include <VelmorUtils/RecursiveMutex.h>
+#include <VelmorUtils/SharedPtr.h>
+#include <VelmorUtils/String.h>
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+namespace Velmor3D
+{
+class Ray;
+
+// One named world: a tree of nodes under a fixed root node, the geometries hung on them, lights, cameras
+// and an ambient colour. The GUI thread changes it while the engine thread draws it: every operation but
+// the plain accessors and the iterators holds the scene's lock, and removed objects live on until the
+// next Render releases them on the thread that draws. A table entry is removed only for the very object
+// it holds, never for another one carrying the same name.
+class VELMOR3D_API Scene
+{
+public:
+    using Point3 = Velmor::Math::Point<float, 3>;
+    using NodePtr = Velmor::Templates::SharedPtr<SceneNode>;
+    using LightPtr = Velmor::Templates::SharedPtr<Light>;
+    using GeometryPtr = Velmor::Templates::SharedPtr<Geometry>;
+    using CameraPtr = Velmor::Templates::SharedPtr<Camera>;
+    using NodeMap = std::map<Velmor::String, NodePtr>;
+    using LightMap = std::map<Velmor::String, LightPtr>;
+    using GeometryMap = std::map<Velmor::String, GeometryPtr>;
+    using CameraMap = std::map<Velmor::String, CameraPtr>;
+
+    static constexpr unsigned int sm_maxLights = 8;
+
+    // With the root node "RootNode" and the root camera "RootCamera", 800 x 600, 3D, at (0, 0, -5).
+    explicit Scene(const Velmor::String& p_name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Attached to p_pParent, or to the root node without one. A name in use, "RootNode" included, gives
+    // the node of that name.
+    NodePtr CreateSceneNode(const Velmor::String& p_name, NodePtr p_pParent = NodePtr());
+    // Null for a name in use; the scene owns the camera.
+    Camera* CreateCamera(const Velmor::String& p_name, int p_width, int p_height, Viewport::eTYPE p_eType);
+    // Null for a name in use, beyond the eighth light and for an unknown type.
+    LightPtr CreateLight(Light::eTYPE p_eType, const Velmor::String& p_name);
+    // A geometry on the managed mesh of that name, or on a new mesh of that type built from the numbers,
+    // hung on no node. Null for a geometry name in use or a mesh that cannot be built.
+    GeometryPtr CreatePrimitive(const Velmor::String& p_name, Mesh::eTYPE p_eType,
+                                const Velmor::String& p_meshName, std::vector<unsigned int> p_counts,
+                                std::vector<float> p_sizes);
+    // The node is not attached to anything; the light limit does not apply here.
+    void AddNode(NodePtr p_pNode);
+    void AddLight(LightPtr p_pLight);
+    // Its buffers are built by the next CreateList.
+    void AddGeometry(GeometryPtr p_pGeometry);
+    // The object leaves its table, when the table holds it, and waits for the next Render.
+    void RemoveNode(NodePtr p_pNode);
+    void RemoveLight(LightPtr p_pLight);
+    void RemoveGeometry(GeometryPtr p_pGeometry);
+    void RemoveCamera(CameraPtr p_pCamera);
+    void RemoveAllNodes();
+    void RemoveAllGeometries();
+    void RemoveAllLights();
+    void RemoveAllCameras();
+    // Every table; the root node, the root camera, the ambient colour and the geometries whose buffers
+    // are still to be built stay.
+    void ClearScene();
+
+    // "RootNode" names the root node.
+    NodePtr GetNode(const Velmor::String& p_name) const;
+    GeometryPtr GetGeometry(const Velmor::String& p_name) const;
+    // By geometry name, whether its node is visible; false for a geometry hung on no node.
+    std::map<Velmor::String, bool> GetGeometriesVisibility() const;
+
+    // Builds the buffers of the geometries added since the last call or, when there is none, of every
+    // geometry of the tree, and counts their faces and vertices.
+    void CreateList(NormalsMode p_eMode, bool p_showNormals);
+    // Releases what was removed, then draws: the ambient colour, every light in name order, the tree,
+    // and the lights are disabled again. The frame time is not used.
+    void Render(eDRAW_TYPE p_eDisplayMode, float p_frameTime);
+    // The visible geometry, submesh, face and vertex that p_pRay meets, stored in every holder given;
+    // empty holders when nothing is met. The meshes are searched where they are built, not where
+    // their nodes place them.
+    void Select(Ray* p_pRay, GeometryPtr* p_pGeometry, Velmor::Templates::SharedPtr<Submesh>* p_pSubmesh,
+                Velmor::Templates::SharedPtr<Face>* p_pFace, Velmor::Templates::SharedPtr<Point3>* p_pVertex);
+    // Moves every object of p_pOther here, under its name or, when that is taken, under p_pOther's name,
+    // "_" and its name; an object whose two keys are both taken stays behind and goes with p_pOther,
+    // which is cleared. What hung on p_pOther's root node hangs on this one's.
+    void Merge(Velmor::Templates::SharedPtr<Scene> p_pOther);
+
+    // The scene text: nodes, lights and geometries in name order. False at the first failed line.
+    bool Write(Velmor::Utils::File& p_file) const;
+
+    Velmor::String GetName() const { return m_name; }
+    NodePtr GetRootNode() const { return m_rootNode; }
+    CameraPtr GetRootCamera() const { return m_rootCamera; }
+    unsigned int GetNbGeometries() const { return static_cast<unsigned int>(m_geometries.size()); }
+    LightMap GetLights() const { return m_lights; }
+    Velmor::Math::Colour GetAmbientLight() const { return m_ambientLight; }
+    void SetAmbientLight(const Velmor::Math::Colour& p_colour) { m_ambientLight = p_colour; }
+    bool HasChanged() const { return m_changed; }
+    NodeMap::iterator GetNodesIterator() { return m_nodes.begin(); }
+    NodeMap::iterator GetNodesEnd() { return m_nodes.end(); }
+    LightMap::iterator GetLightsIterator() { return m_lights.begin(); }
+    LightMap::iterator GetLightsEnd() { return m_lights.end(); }
+    GeometryMap::iterator GetGeometriesIterator() { return m_geometries.begin(); }
+    GeometryMap::iterator GetGeometriesEnd() { return m_geometries.end(); }
+
+private:
+    void _deleteToDelete();
+    bool _writeLights(Velmor::Utils::File& p_file) const;
+    bool _writeGeometries(Velmor::Utils::File& p_file) const;
+
+    Velmor::String m_name;
+    NodePtr m_rootNode;
+    CameraPtr m_rootCamera;
+    LightMap m_lights;
+    NodeMap m_nodes;
+    GeometryMap m_geometries;
+    CameraMap m_cameras;
+    std::vector<LightPtr> m_lightsToDelete;
+    std::vector<NodePtr> m_nodesToDelete;
+    std::vector<GeometryPtr> m_geometriesToDelete;
+    std::vector<CameraPtr> m_camerasToDelete;
+    // Whose buffers the next CreateList builds.
+    GeometryMap m_newGeometries;
+    unsigned int m_nbFaces = 0;
+    unsigned int m_nbVertex = 0;
+    std::atomic<bool> m_changed{false};
+    NormalsMode m_eNormalsMode = eFlat;
+    Velmor::Math::Colour m_ambientLight;
+    mutable Velmor::MultiThreading::RecursiveMutex m_mutex;
+};
+} // namespace Velmor3D

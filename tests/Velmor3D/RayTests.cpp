@@ -1,0 +1,242 @@
+#include "TestCamera.h"
+
+#include <Velmor3D/mesh/Face.h>
+#include <Velmor3D/scene/Ray.h>
+#include <VelmorUtils/Angle.h>
+#include <VelmorUtils/ComboBox.h>
+#include <VelmorUtils/Sphere.h>
+#include <VelmorUtils/Vertex.h>
+
+#include <RecordingEngine.h>
+
+#include <sstream>
+
+using Velmor::Math::Angle;
+using Velmor::Math::ComboBox;
+using Velmor::Math::Point;
+using Velmor::Math::Sphere;
+using Velmor::Math::Vertex;
+using Velmor::Templates::SharedPtr;
+using Velmor3D::Face;
+using Velmor3D::Ray;
+using Velmor3D::Viewport;
+
+namespace
+{
+using Point3 = Point<float, 3>;
+
+void ExpectNear(const Point3& p_actual, const Point3& p_expected)
+{
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(p_actual[i], p_expected[i], 1e-5f) << "component " << i;
+    }
+}
+
+// A ray against one target, and the distance expected.
+template <typename Target>
+struct RayCase
+{
+    const char* m_name;
+    Point3 m_origin;
+    Point3 m_direction;
+    Target m_target;
+    float m_expected;
+};
+
+template <typename Target>
+void PrintTo(const RayCase<Target>& p_case, std::ostream* p_stream)
+{
+    *p_stream << p_case.m_name;
+}
+
+template <typename Target>
+std::string CaseName(const ::testing::TestParamInfo<RayCase<Target>>& p_info)
+{
+    return p_info.param.m_name;
+}
+
+struct Triangle
+{
+    Point3 m_a;
+    Point3 m_b;
+    Point3 m_c;
+};
+
+const Triangle g_triangle{Point3(0.0f, 0.0f, 0.0f), Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f)};
+const ComboBox g_box(Point3(-1.0f, -1.0f, -1.0f), Point3(1.0f, 1.0f, 1.0f));
+const Point3 g_down(0.0f, 0.0f, -1.0f);
+
+using SphereCase = RayCase<Sphere>;
+using TriangleCase = RayCase<Triangle>;
+using BoxCase = RayCase<ComboBox>;
+using PointCase = RayCase<Point3>;
+
+class RaySphere : public ::testing::TestWithParam<SphereCase>
+{
+};
+
+class RayTriangle : public ::testing::TestWithParam<TriangleCase>
+{
+};
+
+class RayBox : public ::testing::TestWithParam<BoxCase>
+{
+};
+
+class RayPoint : public ::testing::TestWithParam<PointCase>
+{
+};
+} // namespace
+
+TEST_P(RaySphere, MeetsTheSphereBeyondTheThreshold)
+{
+    const Ray l_ray(GetParam().m_origin, GetParam().m_direction);
+    EXPECT_NEAR(l_ray.Intersects(GetParam().m_target), GetParam().m_expected, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ray, RaySphere,
+    ::testing::Values(SphereCase{"Outside", Point3(), g_down, Sphere(Point3(0.0f, 0.0f, -10.0f), 2.0f), 8.0f},
+                      SphereCase{"InsideMeetsTheFarSide", Point3(), g_down,
+                                 Sphere(Point3(0.0f, 0.0f, -1.0f), 3.0f), 4.0f},
+                      SphereCase{"BothWithinTheThreshold", Point3(), g_down,
+                                 Sphere(Point3(0.0f, 0.0f, -0.05f), 0.04f), -1.0f},
+                      SphereCase{"Behind", Point3(), g_down, Sphere(Point3(0.0f, 0.0f, 10.0f), 2.0f), -1.0f},
+                      SphereCase{"Beside", Point3(), g_down, Sphere(Point3(5.0f, 0.0f, -10.0f), 2.0f), -1.0f},
+                      SphereCase{"InUnitsOfALongDirection", Point3(), Point3(0.0f, 0.0f, -2.0f),
+                                 Sphere(Point3(0.0f, 0.0f, -10.0f), 2.0f), 4.0f},
+                      SphereCase{"NullDirection", Point3(), Point3(), Sphere(Point3(), 2.0f), -1.0f}),
+    CaseName<Sphere>);
+
+TEST_P(RayTriangle, FollowsTheTriangleTest)
+{
+    const Ray l_ray(GetParam().m_origin, GetParam().m_direction);
+    const Triangle& l_triangle = GetParam().m_target;
+    EXPECT_FLOAT_EQ(l_ray.Intersects(l_triangle.m_a, l_triangle.m_b, l_triangle.m_c), GetParam().m_expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ray, RayTriangle,
+    ::testing::Values(
+        TriangleCase{"Inside", Point3(0.25f, 0.25f, 5.0f), g_down, g_triangle, 5.0f},
+        TriangleCase{"Beside", Point3(1.0f, 1.0f, 5.0f), g_down, g_triangle, -1.0f},
+        TriangleCase{"Parallel", Point3(0.25f, 0.25f, 5.0f), Point3(1.0f, 0.0f, 0.0f), g_triangle, -1.0f},
+        TriangleCase{"ThroughTheFirstVertex", Point3(0.0f, 0.0f, 5.0f), g_down, g_triangle, 5.0f},
+        TriangleCase{"ThroughTheSecondVertex", Point3(1.0f, 0.0f, 5.0f), g_down, g_triangle, 5.0f},
+        TriangleCase{"ThroughAnEdge", Point3(0.5f, 0.5f, 5.0f), g_down, g_triangle, 5.0f},
+        TriangleCase{"Behind", Point3(0.25f, 0.25f, -5.0f), g_down, g_triangle, -5.0f},
+        TriangleCase{"FromItsPlane", Point3(0.25f, 0.25f, 0.0f), g_down, g_triangle, -1.0f},
+        TriangleCase{"InUnitsOfALongDirection", Point3(0.25f, 0.25f, 5.0f), Point3(0.0f, 0.0f, -2.0f),
+                     g_triangle, 2.5f}),
+    CaseName<Triangle>);
+
+TEST_P(RayBox, MeetsTheNearestFaceAhead)
+{
+    const Ray l_ray(GetParam().m_origin, GetParam().m_direction);
+    EXPECT_NEAR(l_ray.Intersects(GetParam().m_target), GetParam().m_expected, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ray, RayBox,
+    ::testing::Values(BoxCase{"FromOutside", Point3(0.5f, 0.25f, 5.0f), g_down, g_box, 4.0f},
+                      BoxCase{"AlongAFaceDiagonal", Point3(0.0f, 0.0f, 5.0f), g_down, g_box, 4.0f},
+                      BoxCase{"FromTheSide", Point3(-6.0f, 0.5f, 0.5f), Point3(1.0f, 0.0f, 0.0f), g_box,
+                              5.0f},
+                      BoxCase{"FromInside", Point3(0.0f, 0.25f, 0.5f), g_down, g_box, 1.5f},
+                      BoxCase{"Beside", Point3(3.0f, 0.0f, 5.0f), g_down, g_box, -1.0f},
+                      BoxCase{"Behind", Point3(0.0f, 0.0f, 5.0f), Point3(0.0f, 0.0f, 1.0f), g_box, -1.0f},
+                      BoxCase{"FarAway", Point3(0.0f, 0.0f, 3000001.0f), g_down, g_box, 3000000.0f}),
+    CaseName<ComboBox>);
+
+TEST_P(RayPoint, MeetsAPointAheadOnTheRay)
+{
+    const Ray l_ray(GetParam().m_origin, GetParam().m_direction);
+    EXPECT_NEAR(l_ray.Intersects(GetParam().m_target), GetParam().m_expected, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ray, RayPoint,
+    ::testing::Values(
+        PointCase{"Ahead", Point3(1.0f, 2.0f, 3.0f), g_down, Point3(1.0f, 2.0f, -2.0f), 5.0f},
+        PointCase{"AlmostOnTheRay", Point3(1.0f, 2.0f, 3.0f), g_down, Point3(1.0005f, 2.0f, -2.0f), 5.0f},
+        PointCase{"OffTheRay", Point3(1.0f, 2.0f, 3.0f), g_down, Point3(1.002f, 2.0f, -2.0f), -1.0f},
+        PointCase{"Behind", Point3(1.0f, 2.0f, 3.0f), g_down, Point3(1.0f, 2.0f, 8.0f), -1.0f},
+        PointCase{"AtTheOrigin", Point3(1.0f, 2.0f, 3.0f), g_down, Point3(1.0f, 2.0f, 3.0f), 0.0f},
+        PointCase{"InUnitsOfALongDirection", Point3(1.0f, 2.0f, 3.0f), Point3(0.0f, 0.0f, -2.0f),
+                  Point3(1.0f, 2.0f, -2.0f), 2.5f},
+        PointCase{"NullDirection", Point3(1.0f, 2.0f, 3.0f), Point3(), Point3(1.0f, 2.0f, 3.0f), -1.0f}),
+    CaseName<Point3>);
+
+TEST(Ray, FacesAreTestedOnTheTriangleOfTheirVertices)
+{
+    const Ray l_ray(Point3(0.25f, 0.25f, 5.0f), g_down);
+    const SharedPtr<Vertex> l_a(new Vertex(0.0f, 0.0f, 0.0f));
+    const SharedPtr<Vertex> l_b(new Vertex(1.0f, 0.0f, 0.0f));
+    const SharedPtr<Vertex> l_c(new Vertex(0.0f, 1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(l_ray.Intersects(Face(l_a, l_b, l_c)), 5.0f);
+    EXPECT_FLOAT_EQ(l_ray.Intersects(Face(l_a, l_c, l_b)), 5.0f) << "seen from its back";
+    EXPECT_FLOAT_EQ(Ray(Point3(0.75f, 0.75f, 5.0f), g_down).Intersects(Face(l_a, l_b, l_c)), -1.0f);
+    EXPECT_FLOAT_EQ(l_ray.Intersects(Face(l_a, l_b)), -1.0f) << "a face missing a vertex";
+}
+
+TEST(Ray, ProjectionIsOntoTheDirectionAndOnlyForwards)
+{
+    const Ray l_ray(Point3(5.0f, 5.0f, 5.0f), Point3(0.0f, 0.0f, 2.0f));
+    Point3 l_result(9.0f, 9.0f, 9.0f);
+    EXPECT_TRUE(l_ray.ProjectVertex(Point3(1.0f, 0.0f, 4.0f), l_result));
+    ExpectNear(l_result, Point3(0.0f, 0.0f, 4.0f));
+
+    l_result = Point3(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(l_ray.ProjectVertex(Point3(1.0f, 0.0f, -4.0f), l_result));
+    EXPECT_FALSE(Ray(Point3(), Point3()).ProjectVertex(Point3(1.0f, 0.0f, 4.0f), l_result));
+    EXPECT_EQ(l_result, Point3(9.0f, 9.0f, 9.0f));
+}
+
+TEST(Ray, CopiesNormaliseTheDirectionAssignmentsDoNot)
+{
+    const Ray l_ray(Point3(1.0f, 2.0f, 3.0f), Point3(0.0f, 3.0f, 4.0f));
+    EXPECT_EQ(l_ray.GetDirection(), Point3(0.0f, 3.0f, 4.0f));
+
+    const Ray l_copy(l_ray);
+    EXPECT_EQ(l_copy.GetOrigin(), Point3(1.0f, 2.0f, 3.0f));
+    ExpectNear(l_copy.GetDirection(), Point3(0.0f, 0.6f, 0.8f));
+
+    Ray l_assigned(Point3(), Point3(1.0f, 0.0f, 0.0f));
+    l_assigned = l_ray;
+    EXPECT_EQ(l_assigned.GetOrigin(), Point3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(l_assigned.GetDirection(), Point3(0.0f, 3.0f, 4.0f));
+}
+
+namespace
+{
+class RayThroughPixel : public RecordingEngine
+{
+};
+} // namespace
+
+TEST_F(RayThroughPixel, StartsOnTheTurnedNearPlaneAlongTheViewportDirection)
+{
+    TestCamera l_camera("Eye", 640, 480, Viewport::e3DView);
+    l_camera.Translate(1.0f, 2.0f, 3.0f);
+    l_camera.Yaw(Angle(Velmor::Math::PiDiv2));
+    l_camera.GetViewport()->SetNearView(0.5f);
+    CallRecorder::Instance().Clear();
+
+    const Ray l_ray(10, 20, l_camera);
+    const Ray l_fromPoint(Point<int, 2>(7, 9), l_camera);
+
+    // A quarter turn about y takes (x, y, z) to (z, y, -x).
+    for (const Ray* l_pRay : {&l_ray, &l_fromPoint})
+    {
+        ExpectNear(l_pRay->GetOrigin(), Point3(3.5f, 2.0f, -1.0f));
+        ExpectNear(l_pRay->GetDirection(), Point3(0.0f, 0.0f, -1.0f));
+    }
+    const std::vector<RecordedCall> l_calls =
+        CallRecorder::Instance().CallsTo("ViewportRenderer::GetDirection");
+    ASSERT_EQ(l_calls.size(), 2u);
+    std::ostringstream l_viewport;
+    l_viewport << static_cast<const void*>(l_camera.GetViewport().get());
+    EXPECT_EQ(l_calls[0].m_arguments, l_viewport.str() + " 10 20 ");
+    EXPECT_EQ(l_calls[1].m_arguments, l_viewport.str() + " 7 9 ");
+}
