@@ -110,7 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SolidCase{"ConeFourSides", Mesh::eCone, {4}, {2, 1}, 6, 8},
                       SolidCase{"ConeManySides", Mesh::eCone, {17}, {1, 3}, 19, 34},
                       SolidCase{"ConeDownwards", Mesh::eCone, {4}, {-2, 1}, 6, 8},
-                      SolidCase{"ConeNegativeRadius", Mesh::eCone, {5}, {2, -1}, 7, 10}),
+                      SolidCase{"ConeNegativeRadius", Mesh::eCone, {5}, {2, -1}, 7, 10},
+                      SolidCase{"SphereOctahedron", Mesh::eSphere, {4}, {1}, 6, 8},
+                      SolidCase{"SphereSixSlices", Mesh::eSphere, {6}, {-2}, 14, 24},
+                      SolidCase{"SphereManySlices", Mesh::eSphere, {24}, {3}, 266, 528},
+                      SolidCase{"Icosahedron", Mesh::eIcosaedron, {1}, {1}, 12, 20},
+                      SolidCase{"IcosahedronOnePass", Mesh::eIcosaedron, {2}, {1}, 42, 80},
+                      SolidCase{"IcosahedronThreePasses", Mesh::eIcosaedron, {4}, {2}, 642, 1280}),
     [](const ::testing::TestParamInfo<SolidCase>& p_info) { return std::string(p_info.param.name); });
 
 TEST_F(PrimitiveTest, ConeOfFourSides)

@@ -1,9 +1,12 @@
 #include <Velmor3D/mesh/ConicMesh.h>
 #include <Velmor3D/mesh/CubicMesh.h>
 #include <Velmor3D/mesh/CylindricMesh.h>
+#include <Velmor3D/mesh/IcosaedricMesh.h>
 #include <Velmor3D/mesh/MeshLoader.h>
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/mesh/PlaneMesh.h>
+#include <Velmor3D/mesh/SphericMesh.h>
+#include <Velmor3D/mesh/TorusMesh.h>
 #include <Velmor3D/render_system/Log.h>
 #include <VelmorUtils/File.h>
 #include <VelmorUtils/Path.h>
@@ -73,8 +76,23 @@ MeshManager::MeshPtr MeshManager::CreateMesh(const String& p_name, const std::ve
         }
         break;
     case Mesh::eSphere:
+        if (HasParameters(p_name, c, 1, s, 1))
+        {
+            l_pMesh.reset(new SphericMesh(s[0], c[0], p_name));
+        }
+        break;
     case Mesh::eTorus:
+        if (HasParameters(p_name, c, 2, s, 2))
+        {
+            l_pMesh.reset(new TorusMesh(s[0], s[1], c[0], c[1], p_name));
+        }
+        break;
     case Mesh::eIcosaedron:
+        if (HasParameters(p_name, c, 1, s, 1))
+        {
+            l_pMesh.reset(new IcosaedricMesh(s[0], c[0], p_name));
+        }
+        break;
     case Mesh::eProjection:
         Log::LogMessage("Can't create mesh %s - Mesh type %d not available", p_name.c_str(), int(p_eType));
         break;

@@ -1,5 +1,6 @@
 #include "../scene/BinaryReading.h"
 
+#include <Velmor3D/mesh/PNTrianglesSubdiviser.h>
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderSystem.h>
@@ -401,10 +402,37 @@ void Submesh::Apply(eDRAW_TYPE p_eDisplayMode)
     }
 }
 
-void Submesh::Subdivide(SubdivisionMode, Point3Ptr)
+void Submesh::Subdivide(SubdivisionMode p_eMode, Point3Ptr p_pCentre)
 {
+    if (p_eMode == ePNTriangles)
+    {
+        _subdividePNTriangles(p_pCentre);
+    }
     GenerateBuffers();
     SetNormals();
+}
+
+void Submesh::_subdividePNTriangles(Point3Ptr p_pCentre)
+{
+    _retakeBuffers();
+    SharedPtr<Subdiviser>& l_pSubdiviser = m_subdivisers[ePNTriangles];
+    if (l_pSubdiviser.null())
+    {
+        l_pSubdiviser.reset(new PNTrianglesSubdiviser(this));
+    }
+    l_pSubdiviser->Subdivide(p_pCentre);
+}
+
+void Submesh::_retakeBuffers()
+{
+    m_pRenderer->Cleanup();
+    m_triangles = m_pRenderer->GetTriangles();
+    m_trianglesNormals = m_pRenderer->GetTrianglesNormals();
+    m_trianglesTangents = m_pRenderer->GetTrianglesTangents();
+    m_trianglesTexCoords = m_pRenderer->GetTrianglesTexCoords();
+    m_lines = m_pRenderer->GetLines();
+    m_linesNormals = m_pRenderer->GetLinesNormals();
+    m_linesTexCoords = m_pRenderer->GetLinesTexCoords();
 }
 
 SharedPtr<Submesh> Submesh::Clone() const

@@ -27,6 +27,8 @@ class Material;
 // texture coordinates that the render system draws, once per pass of the material.
 class VELMOR3D_API Submesh : public Renderable<Submesh, SubmeshRenderer>
 {
+    friend class IcosaedricMesh;
+
 public:
     using Point3 = Velmor::Math::Point<float, 3>;
     using Point3Ptr = Velmor::Templates::SharedPtr<Point3>;
@@ -118,8 +120,8 @@ public:
     // found, or it has been destroyed) nothing is drawn.
     void Apply(eDRAW_TYPE p_eDisplayMode) override;
 
-    // Rebuilds the buffers and the normals. The subdividers, which are to split the faces about the centre
-    // first and are kept in the mode table, are not there yet: every mode only rebuilds.
+    // One pass of the mode's subdivider about the centre, then the buffers and the normals rebuilt. A mode
+    // without a subdivider here only rebuilds.
     void Subdivide(SubdivisionMode p_eMode, Point3Ptr p_pCentre);
 
     // A deep copy on the default material: vertices, groups and faces (with their flat normals, tangents
@@ -133,7 +135,13 @@ public:
     // does not have, fails the read, leaving what was read so far and the buffers unfilled.
     bool Read(Velmor::Utils::File& p_file) override;
 
+protected:
+    // One pass, with neither the buffers nor the normals rebuilt.
+    void _subdividePNTriangles(Point3Ptr p_pCentre);
+
 private:
+    // The renderer may replace its buffers when it cleans up.
+    void _retakeBuffers();
     // The buffers that GenerateBuffers fills.
     std::array<Buffer3D<float>*, 4> _positionsAndTexCoords() const;
     void _growBuffersForFace();

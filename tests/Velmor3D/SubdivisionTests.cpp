@@ -1,0 +1,178 @@
+#include "MeshEngine.h"
+
+#include <CallRecorder.h>
+
+#include <Velmor3D/mesh/Submesh.h>
+
+#include <cmath>
+#include <vector>
+
+using Velmor::Templates::SharedPtr;
+using Velmor3D::ePNTriangles;
+using Velmor3D::Submesh;
+
+namespace
+{
+class SubdivisionTest : public MeshEngine
+{
+protected:
+    // The triangle (1, 0, 0), (0, 1, 0), (0, 0, 1) with the texture coordinates (0, 0), (1, 0), (0, 1).
+    static void AddCornerTriangle(Submesh& p_submesh)
+    {
+        p_submesh.AddVertex(1, 0, 0);
+        p_submesh.AddVertex(0, 1, 0);
+        p_submesh.AddVertex(0, 0, 1);
+        const Submesh::FacePtr l_pFace = p_submesh.AddFace(0, 1, 2, 0);
+        l_pFace->SetTexCoordV2(1, 0);
+        l_pFace->SetTexCoordV3(0, 1);
+    }
+
+    static std::vector<int> Indices(const Velmor3D::Face& p_face)
+    {
+        return {p_face.corners[0].vertex->index, p_face.corners[1].vertex->index,
+                p_face.corners[2].vertex->index};
+    }
+
+    static Submesh::Point3Ptr Centre(const Point3& p_centre = Point3())
+    {
+        return Submesh::Point3Ptr(new Point3(p_centre));
+    }
+};
+
+struct CentreCase
+{
+    const char* name;
+    bool given;
+};
+
+class TriangleAboutTheOrigin : public SubdivisionTest, public ::testing::WithParamInterface<CentreCase>
+{
+};
+} // namespace
+
+// The edge points lie on the unit sphere; the four faces come in order, each with the winding of the
+// face they split and the middles of its texture coordinates.
+TEST_P(TriangleAboutTheOrigin, SplitsIntoFourOnTheSphere)
+{
+    Submesh l_submesh(1);
+    AddCornerTriangle(l_submesh);
+    const Point3 l_parentNormal = FlatNormal(*l_submesh.GetSmoothGroup(0)->faces[0]);
+    CallRecorder::Instance().Clear();
+    l_submesh.Subdivide(ePNTriangles, GetParam().given ? Centre() : Submesh::Point3Ptr());
+    EXPECT_EQ(CallRecorder::Instance().CallsTo("SubmeshRenderer::Cleanup").size(), 1u);
+
+    const float h = 0.70710678f;
+    const std::vector<Point3> l_vertices = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {h, h, 0}, {0, h, h}, {h, 0, h}};
+    ASSERT_EQ(l_submesh.GetNbVertex(), l_vertices.size());
+    for (unsigned int l_index = 0; l_index < l_vertices.size(); ++l_index)
+    {
+        EXPECT_TRUE(Near(*l_submesh.GetVertex(l_index), l_vertices[l_index])) << "vertex " << l_index;
+    }
+
+    struct Child
+    {
+        std::vector<int> indices;
+        std::vector<Point3> texCoords;
+    };
+    const Point3 tP(0, 0, 0), tQ(1, 0, 0), tR(0, 1, 0);
+    const Point3 tPQ(0.5f, 0, 0), tQR(0.5f, 0.5f, 0), tPR(0, 0.5f, 0);
+    const std::vector<Child> l_children = {{{0, 3, 5}, {tP, tPQ, tPR}},
+                                           {{1, 4, 3}, {tQ, tQR, tPQ}},
+                                           {{2, 5, 4}, {tR, tPR, tQR}},
+                                           {{3, 4, 5}, {tPQ, tQR, tPR}}};
+    const auto& l_faces = l_submesh.GetSmoothGroup(0)->faces;
+    ASSERT_EQ(l_faces.size(), l_children.size());
+    for (size_t l_face = 0; l_face < l_children.size(); ++l_face)
+    {
+        EXPECT_EQ(Indices(*l_faces[l_face]), l_children[l_face].indices) << "face " << l_face;
+        for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+        {
+            EXPECT_TRUE(
+                Near(l_faces[l_face]->corners[l_corner].texCoord, l_children[l_face].texCoords[l_corner]))
+                << "face " << l_face << " corner " << l_corner;
+        }
+        EXPECT_GT(FlatNormal(*l_faces[l_face]).DotProduct(l_parentNormal), 0.0f) << "face " << l_face;
+        EXPECT_FALSE(l_faces[l_face]->corners[0].smoothNormal.null()) << "face " << l_face;
+    }
+    EXPECT_EQ(l_submesh.GetRenderer()->GetTriangles()->GetFilled(), 4u * 9u);
+    EXPECT_EQ(l_submesh.GetRenderer()->GetLines()->GetFilled(), 4u * 18u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Subdivision, TriangleAboutTheOrigin,
+                         ::testing::Values(CentreCase{"GivenOrigin", true},
+                                           CentreCase{"NoCentreMeansTheOrigin", false}),
+                         [](const ::testing::TestParamInfo<CentreCase>& p_info)
+                         { return std::string(p_info.param.name); });
+
+// Two ends at the centre give the centre, which the vertex there already stands for; the other two edges
+// share one new vertex halfway round.
+TEST_F(SubdivisionTest, EndsAtTheCentreGiveTheCentre)
+{
+    const Point3 l_centre(1, 2, 3);
+    Submesh l_submesh(1);
+    l_submesh.AddVertex(l_centre);
+    l_submesh.AddVertex(l_centre);
+    l_submesh.AddVertex(1, 2, 5);
+    l_submesh.AddFace(0, 1, 2, 0);
+    l_submesh.Subdivide(ePNTriangles, Centre(l_centre));
+    ASSERT_EQ(l_submesh.GetNbVertex(), 4u);
+    EXPECT_TRUE(Near(*l_submesh.GetVertex(3), {1, 2, 4}));
+    const auto& l_faces = l_submesh.GetSmoothGroup(0)->faces;
+    ASSERT_EQ(l_faces.size(), 4u);
+    EXPECT_EQ(Indices(*l_faces[0]), (std::vector<int>{0, 0, 3}));
+    EXPECT_EQ(Indices(*l_faces[3]), (std::vector<int>{0, 3, 3}));
+}
+
+TEST_F(SubdivisionTest, AnEdgePointOnAVertexReusesIt)
+{
+    Submesh l_submesh(1);
+    AddCornerTriangle(l_submesh);
+    const float h = 1.0f / std::sqrt(2.0f);
+    l_submesh.AddVertex(h, h, 0);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetNbVertex(), 6u);
+    EXPECT_EQ(Indices(*l_submesh.GetSmoothGroup(0)->faces[0]), (std::vector<int>{0, 3, 5}));
+}
+
+TEST_F(SubdivisionTest, ASubmeshWithoutFacesIsLeftUnchanged)
+{
+    Submesh l_submesh(2);
+    l_submesh.AddVertex(1, 0, 0);
+    l_submesh.AddVertex(0, 1, 0);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetNbVertex(), 2u);
+    EXPECT_EQ(l_submesh.GetNbSmoothGroups(), 2u);
+    EXPECT_EQ(l_submesh.GetNbFaces(), 0u);
+    EXPECT_EQ(l_submesh.GetRenderer()->GetTriangles()->GetFilled(), 0u);
+}
+
+// Each group is split on its own and keeps its faces; shared edges across groups share their vertex.
+TEST_F(SubdivisionTest, GroupsKeepTheirFacesAndShareEdgeVertices)
+{
+    Submesh l_submesh(2);
+    l_submesh.AddVertex(1, 0, 0);
+    l_submesh.AddVertex(0, 1, 0);
+    l_submesh.AddVertex(0, 0, 1);
+    l_submesh.AddVertex(0, 0, -1);
+    l_submesh.AddFace(0, 1, 2, 0);
+    l_submesh.AddFace(1, 0, 3, 1);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetSmoothGroup(0)->faces.size(), 4u);
+    EXPECT_EQ(l_submesh.GetSmoothGroup(1)->faces.size(), 4u);
+    EXPECT_EQ(l_submesh.GetNbVertex(), 4u + 5u);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetNbFaces(), 32u);
+    for (const auto& l_pVertex : l_submesh.GetVertices())
+    {
+        EXPECT_NEAR(l_pVertex->GetLength(), 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(SubdivisionTest, MeshSubdividesAboutItsSphereCentre)
+{
+    const MeshPtr l_pMesh = Create(Velmor3D::Mesh::eCube, {}, {2, 2, 2});
+    ASSERT_TRUE(l_pMesh->Subdivide(0, ePNTriangles));
+    EXPECT_EQ(l_pMesh->GetNbFaces(), 48u);
+    // The cube's 8 corners, its 18 edges (diagonals included) and nothing more.
+    EXPECT_EQ(l_pMesh->GetNbVertex(), 8u + 18u);
+}
