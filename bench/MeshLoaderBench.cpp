@@ -1,3 +1,5 @@
+#include "RecordingRenderSystem.h"
+
 #include <Velmor3D/mesh/MeshLoader.h>
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/RendererDriver.h>
@@ -26,24 +28,6 @@ using Velmor3D::MeshManager;
 
 namespace
 {
-// A submesh asks the render system for its renderer: the recording one, which records each renderer it
-// makes and nothing per face.
-void EnsureRenderSystem()
-{
-    static const std::unique_ptr<Velmor3D::Root> s_pRoot = []
-    {
-        auto l_pRoot = std::make_unique<Velmor3D::Root>(25);
-        l_pRoot->LoadPlugin("RecordingPlugin.so");
-        if (l_pRoot->GetRendererServer().GetDriverCount() != 1)
-        {
-            std::cerr << "MeshLoaderBench: the recording render system did not load" << std::endl;
-            std::exit(EXIT_FAILURE);
-        }
-        l_pRoot->GetRendererServer().GetDriver(0)->CreateRenderSystem();
-        return l_pRoot;
-    }();
-}
-
 // A plane of 708 × 707 cells, two faces each (1 001 112 faces), with its normals, saved once in a scratch
 // folder. Built after the root, so it goes before the render system does.
 struct MillionFaces

@@ -1,3 +1,5 @@
+#include "RecordingRenderSystem.h"
+
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/RendererDriver.h>
@@ -12,29 +14,6 @@
 
 using Velmor3D::Mesh;
 using Velmor3D::MeshManager;
-
-namespace
-{
-// A submesh asks the render system for its renderer: the recording one.
-void EnsureRenderSystem()
-{
-    static const std::unique_ptr<Velmor3D::Root> s_pRoot = []
-    {
-        // The root's destructor, run at exit, empties the buffer manager, which the first submesh would
-        // otherwise create after the root and so destroy before it.
-        Velmor3D::BufferManager::GetSingletonPtr();
-        auto l_pRoot = std::make_unique<Velmor3D::Root>(25);
-        l_pRoot->LoadPlugin("RecordingPlugin.so");
-        if (l_pRoot->GetRendererServer().GetDriverCount() != 1)
-        {
-            std::cerr << "SubdivisionBench: the recording render system did not load" << std::endl;
-            std::exit(EXIT_FAILURE);
-        }
-        l_pRoot->GetRendererServer().GetDriver(0)->CreateRenderSystem();
-        return l_pRoot;
-    }();
-}
-} // namespace
 
 // An icosahedron of nbFaces = passes + 1, built and subdivided (its release not timed); 7 passes give
 // 327,680 faces.

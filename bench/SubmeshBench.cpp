@@ -1,3 +1,5 @@
+#include "RecordingRenderSystem.h"
+
 #include <CallRecorder.h>
 
 #include <Velmor3D/mesh/Submesh.h>
@@ -21,27 +23,6 @@ using Velmor3D::Submesh;
 
 namespace
 {
-// A submesh asks the render system for its renderer: the recording one, which records each renderer it
-// makes and nothing per face.
-void EnsureRenderSystem()
-{
-    static const std::unique_ptr<Velmor3D::Root> s_pRoot = []
-    {
-        // The root's destructor, run at exit, empties the buffer manager, which the first submesh would
-        // otherwise create after the root and so destroy before it.
-        Velmor3D::BufferManager::GetSingletonPtr();
-        auto l_pRoot = std::make_unique<Velmor3D::Root>(25);
-        l_pRoot->LoadPlugin("RecordingPlugin.so");
-        if (l_pRoot->GetRendererServer().GetDriverCount() != 1)
-        {
-            std::cerr << "SubmeshBench: the recording render system did not load" << std::endl;
-            std::exit(EXIT_FAILURE);
-        }
-        l_pRoot->GetRendererServer().GetDriver(0)->CreateRenderSystem();
-        return l_pRoot;
-    }();
-}
-
 // 1000 squares a row, two faces each, with a texture coordinate per corner.
 constexpr unsigned int g_squaresPerRow = 1000;
 

@@ -34,6 +34,8 @@ Root::Root(unsigned int p_wantedFPS)
     MeshManager::GetSingleton();
     SceneManager::GetSingleton();
     ShaderManager::GetSingleton();
+    // Built before a root held in a static, so that it is destroyed after the root empties it at exit.
+    BufferManager::GetSingleton();
     m_timer.Time();
 }
 
