@@ -3,6 +3,7 @@
 #include <CallRecorder.h>
 
 #include <Velmor3D/mesh/Submesh.h>
+#include <Velmor3D/render_system/RenderSystem.h>
 
 #include <cmath>
 #include <vector>
@@ -166,6 +167,89 @@ TEST_F(SubdivisionTest, GroupsKeepTheirFacesAndShareEdgeVertices)
     {
         EXPECT_NEAR(l_pVertex->GetLength(), 1.0f, 1e-5f);
     }
+}
+
+// The edge (0, 1) of group 0 is the edge (1, 0) of group 1: its vertex is made once, by group 0, and the
+// new vertices come in the order the edges are met.
+TEST_F(SubdivisionTest, AnEdgeSharedAcrossGroupsKeepsTheVertexItFirstGot)
+{
+    Submesh l_submesh(2);
+    l_submesh.AddVertex(1, 0, 0);
+    l_submesh.AddVertex(0, 1, 0);
+    l_submesh.AddVertex(0, 0, 1);
+    l_submesh.AddVertex(0, 0, -1);
+    l_submesh.AddFace(0, 1, 2, 0);
+    l_submesh.AddFace(1, 0, 3, 1);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    ASSERT_EQ(l_submesh.GetNbVertex(), 9u);
+    const float h = 0.70710678f;
+    const std::vector<Point3> l_new = {{h, h, 0}, {0, h, h}, {h, 0, h}, {h, 0, -h}, {0, h, -h}};
+    for (unsigned int l_index = 0; l_index < l_new.size(); ++l_index)
+    {
+        EXPECT_TRUE(Near(*l_submesh.GetVertex(4 + l_index), l_new[l_index])) << "vertex " << 4 + l_index;
+    }
+    const std::vector<std::vector<std::vector<int>>> l_groups = {
+        {{0, 4, 6}, {1, 5, 4}, {2, 6, 5}, {4, 5, 6}}, {{1, 4, 8}, {0, 7, 4}, {3, 8, 7}, {4, 7, 8}}};
+    for (unsigned int l_group = 0; l_group < l_groups.size(); ++l_group)
+    {
+        const auto& l_faces = l_submesh.GetSmoothGroup(l_group)->faces;
+        ASSERT_EQ(l_faces.size(), l_groups[l_group].size());
+        for (size_t l_face = 0; l_face < l_faces.size(); ++l_face)
+        {
+            EXPECT_EQ(Indices(*l_faces[l_face]), l_groups[l_group][l_face])
+                << "group " << l_group << " face " << l_face;
+        }
+    }
+}
+
+// Triangles that share nothing give three vertices each, more than a closed mesh of as many faces would.
+TEST_F(SubdivisionTest, SeparateTrianglesGetEdgeVerticesOfTheirOwn)
+{
+    const unsigned int l_count = 50;
+    Submesh l_submesh(1);
+    for (unsigned int l_triangle = 0; l_triangle < l_count; ++l_triangle)
+    {
+        const float l_x = 2.0f * float(l_triangle);
+        l_submesh.AddVertex(l_x + 1, 0, 0);
+        l_submesh.AddVertex(l_x, 1, 0);
+        l_submesh.AddVertex(l_x, 0, 1);
+        l_submesh.AddFace(3 * l_triangle, 3 * l_triangle + 1, 3 * l_triangle + 2, 0);
+    }
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    ASSERT_EQ(l_submesh.GetNbVertex(), 6 * l_count);
+    const auto& l_faces = l_submesh.GetSmoothGroup(0)->faces;
+    ASSERT_EQ(l_faces.size(), 4 * l_count);
+    for (int l_triangle = 0; l_triangle < int(l_count); ++l_triangle)
+    {
+        const int l_first = 3 * int(l_count) + 3 * l_triangle;
+        EXPECT_EQ(Indices(*l_faces[4 * size_t(l_triangle) + 3]),
+                  (std::vector<int>{l_first, l_first + 1, l_first + 2}))
+            << "triangle " << l_triangle;
+    }
+}
+
+// The capacities follow the faces the pass could add: a face over a vertex of another submesh gives only
+// its children over vertices of this one.
+TEST_F(SubdivisionTest, TheBuffersGrowForEveryFaceThePassAdds)
+{
+    Submesh l_other(1);
+    l_other.AddVertex(0, 1, 0);
+    Submesh l_submesh(1);
+    AddCornerTriangle(l_submesh);
+    l_submesh.GetSmoothGroup(0)->faces.push_back(Submesh::FacePtr(
+        new Velmor3D::Face(l_submesh.GetVertex(0), l_other.GetVertex(0), l_submesh.GetVertex(2))));
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetNbFaces(), 4u + 3u);
+    // The corner triangle's own growth, then the pass's.
+    const unsigned int l_faces = 1 + 7;
+    const auto l_pRenderer = l_submesh.GetRenderer();
+    EXPECT_EQ(l_pRenderer->GetTriangles()->GetSize(), 9 * l_faces);
+    EXPECT_EQ(l_pRenderer->GetTrianglesTexCoords()->GetSize(), 6 * l_faces);
+    EXPECT_EQ(l_pRenderer->GetLines()->GetSize(), 18 * l_faces);
+    EXPECT_EQ(l_pRenderer->GetLinesTexCoords()->GetSize(), 12 * l_faces);
+    EXPECT_EQ(l_pRenderer->GetTrianglesTangents()->GetSize(),
+              Velmor3D::RenderSystem::UseShaders() ? 9 * l_faces : 0u);
+    EXPECT_EQ(l_pRenderer->GetTriangles()->GetFilled(), 9u * 7u);
 }
 
 TEST_F(SubdivisionTest, MeshSubdividesAboutItsSphereCentre)

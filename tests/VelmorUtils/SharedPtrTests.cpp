@@ -229,3 +229,28 @@ TEST_F(SharedPtrTest, CopiesOnTwoThreadsDestroyOnce)
     EXPECT_EQ(Tracked::sm_alive, 0);
     EXPECT_TRUE(l_weak.null());
 }
+
+// The object built inside its count block: destroyed as itself with its last owner, before a weak
+// pointer that outlives it sees it gone.
+TEST_F(SharedPtrTest, MadeInPlaceLivesAsLongAsItsOwners)
+{
+    WeakPtr<Tracked> l_weak;
+    {
+        SharedPtr<Tracked> l_base = Velmor::Templates::MakeShared<Derived>();
+        l_weak = l_base;
+        SharedPtr<Tracked> l_copy = l_base;
+        EXPECT_EQ(l_base.use_count(), 2);
+        EXPECT_EQ(l_weak.lock().get(), l_base.get());
+        l_base.reset();
+        EXPECT_EQ(Tracked::sm_alive, 1);
+    }
+    EXPECT_EQ(Tracked::sm_alive, 0);
+    EXPECT_TRUE(l_weak.lock().null());
+
+    PlainDerived::sm_destroyed = 0;
+    {
+        SharedPtr<PlainBase> l_plain = Velmor::Templates::MakeShared<PlainDerived>();
+        l_plain->m_value = 3;
+    }
+    EXPECT_EQ(PlainDerived::sm_destroyed, 1);
+}

@@ -69,3 +69,8 @@
 #include <Velmor3D/scene/SpotLight.h>
 #include <Velmor3D/scene/TextureEnvironment.h>
 #include <Velmor3D/scene/TextureUnit.h>
+#include <Velmor3D/scene_file/MaterialParsers.h>
+#include <Velmor3D/scene_file/MeshParsers.h>
+#include <Velmor3D/scene_file/SceneFileContext.h>
+#include <Velmor3D/scene_file/SceneFileParser.h>
+#include <Velmor3D/scene_file/SceneParsers.h>

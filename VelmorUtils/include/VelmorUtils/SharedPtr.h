@@ -3,20 +3,38 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace Velmor::Templates
 {
 template <class T>
+class SharedPtr;
+template <class T>
 class WeakPtr;
 
-// Destroys the pointee of a SharedPtr family; made by whoever first wraps a raw pointer, so the object
-// is deleted by the code, and as the type, of its first owner.
+// The count block shared by every SharedPtr and WeakPtr of one object, and the deleter of that object:
+// made by whoever first wraps a raw pointer (or by MakeShared), so the object is deleted by the code, and
+// as the type, of its first owner. It counts the weak references as well, so it outlives the object while
+// a WeakPtr remains: an expired WeakPtr reads a live block and sees a strong count of 0.
 class DeleterBase
 {
 public:
+    DeleterBase() = default;
+    DeleterBase(const DeleterBase&) = delete;
+    DeleterBase& operator=(const DeleterBase&) = delete;
     virtual ~DeleterBase() = default;
+
+    // Destroys the object, once its last SharedPtr goes.
     virtual void destroy() = 0;
+
+private:
+    friend class RefCounter;
+
+    std::atomic<int32_t> m_strong{1};
+    // The weak references plus one for all the strong ones together.
+    std::atomic<int32_t> m_weak{1};
 };
 
 template <class T>
@@ -25,6 +43,7 @@ void DeletePointer(T* p_pointer)
     delete p_pointer;
 }
 
+// The block of an object allocated apart from it.
 template <class T>
 class DeleterPtr : public DeleterBase
 {
@@ -41,27 +60,41 @@ private:
     T* m_pointer;
 };
 
-// The count block shared by every SharedPtr and WeakPtr of one object. It counts the weak references
-// as well, so it outlives the object while a WeakPtr remains: an expired WeakPtr reads a live block
-// and sees a strong count of 0.
+// The block with the object built inside it, for MakeShared: one allocation for both. The object is
+// destroyed with its last SharedPtr, its memory goes with the block.
+template <class T>
+class DeleterInPlace : public DeleterBase
+{
+public:
+    template <class... Args>
+    explicit DeleterInPlace(Args&&... p_args)
+    {
+        ::new (static_cast<void*>(m_storage)) T(std::forward<Args>(p_args)...);
+    }
+
+    void destroy() override { get()->~T(); }
+    T* get() { return std::launder(reinterpret_cast<T*>(m_storage)); }
+
+private:
+    alignas(T) unsigned char m_storage[sizeof(T)];
+};
+
+// One strong or weak hold on a count block; copying it shares the block without changing the counts.
 class RefCounter
 {
 public:
     RefCounter() = default;
+    // Takes over a new block as its first strong reference.
+    explicit RefCounter(DeleterBase* p_block) : m_block(p_block) {}
     RefCounter(const RefCounter& p_other) = default;
     RefCounter& operator=(const RefCounter& p_other) = default;
     ~RefCounter() = default;
 
-    // Takes a strong reference: a new block at 1 when there is none.
     void increment()
     {
         if (m_block)
         {
             m_block->m_strong.fetch_add(1, std::memory_order_relaxed);
-        }
-        else
-        {
-            m_block = new Block;
         }
     }
 
@@ -83,22 +116,21 @@ public:
         return false;
     }
 
-    // Drops a strong reference; true when it was the last one, the caller then destroys the object.
-    // The block goes when no weak reference remains either.
-    bool release()
+    // Drops a strong reference; the last one destroys the object. The block goes when no weak reference
+    // remains either.
+    void release()
     {
         if (!m_block)
         {
-            return false;
+            return;
         }
-        Block* l_block = m_block;
+        DeleterBase* l_block = m_block;
         m_block = nullptr;
-        if (l_block->m_strong.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        if (l_block->m_strong.fetch_sub(1, std::memory_order_acq_rel) == 1)
         {
-            return false;
+            l_block->destroy();
+            releaseWeakOf(l_block);
         }
-        releaseWeakOf(l_block);
-        return true;
     }
 
     void incrementWeak()
@@ -124,14 +156,7 @@ public:
     void swap(RefCounter& p_other) { std::swap(m_block, p_other.m_block); }
 
 private:
-    struct Block
-    {
-        std::atomic<int32_t> m_strong{1};
-        // The weak references plus one for all the strong ones together.
-        std::atomic<int32_t> m_weak{1};
-    };
-
-    static void releaseWeakOf(Block* p_block)
+    static void releaseWeakOf(DeleterBase* p_block)
     {
         if (p_block->m_weak.fetch_sub(1, std::memory_order_acq_rel) == 1)
         {
@@ -139,7 +164,7 @@ private:
         }
     }
 
-    Block* m_block = nullptr;
+    DeleterBase* m_block = nullptr;
 };
 
 namespace Detail
@@ -172,13 +197,11 @@ public:
     {
         if (m_pointer)
         {
-            m_deleter = new DeleterPtr<Y>(p_pointer);
-            m_counter.increment();
+            m_counter = RefCounter(new DeleterPtr<Y>(p_pointer));
         }
     }
 
-    SharedPtr(const SharedPtr& p_other)
-        : m_counter(p_other.m_counter), m_pointer(p_other.m_pointer), m_deleter(p_other.m_deleter)
+    SharedPtr(const SharedPtr& p_other) : m_counter(p_other.m_counter), m_pointer(p_other.m_pointer)
     {
         if (m_pointer)
         {
@@ -192,7 +215,6 @@ public:
         if (m_pointer)
         {
             m_counter = p_other.m_counter;
-            m_deleter = p_other.m_deleter;
             m_counter.increment();
         }
     }
@@ -205,7 +227,6 @@ public:
         {
             m_counter = l_counter;
             m_pointer = p_weak.m_pointer;
-            m_deleter = p_weak.m_deleter;
         }
     }
 
@@ -228,7 +249,6 @@ public:
     {
         m_counter.swap(p_other.m_counter);
         std::swap(m_pointer, p_other.m_pointer);
-        std::swap(m_deleter, p_other.m_deleter);
     }
 
     void reset() { SharedPtr().swap(*this); }
@@ -258,23 +278,29 @@ private:
     friend class SharedPtr;
     template <class Y>
     friend class WeakPtr;
+    template <class Y, class... Args>
+    friend SharedPtr<Y> MakeShared(Args&&... p_args);
+
+    // Takes over a new block holding the object.
+    SharedPtr(DeleterBase* p_block, T* p_pointer) : m_counter(p_block), m_pointer(p_pointer) {}
 
     void _release()
     {
-        if (m_counter.release() && m_pointer)
-        {
-            m_deleter->destroy();
-            delete m_deleter;
-        }
-        m_counter.clear();
+        m_counter.release();
         m_pointer = nullptr;
-        m_deleter = nullptr;
     }
 
     RefCounter m_counter;
     T* m_pointer = nullptr;
-    DeleterBase* m_deleter = nullptr;
 };
+
+// The object and its count block in one allocation: SharedPtr<T>(new T(args...)) for the price of one.
+template <class T, class... Args>
+SharedPtr<T> MakeShared(Args&&... p_args)
+{
+    DeleterInPlace<T>* l_block = new DeleterInPlace<T>(std::forward<Args>(p_args)...);
+    return SharedPtr<T>(l_block, l_block->get());
+}
 
 // Refers to an object of a SharedPtr without owning it; null once the object is gone.
 template <class T>
@@ -287,11 +313,11 @@ public:
     {
         if (p_shared.m_pointer)
         {
-            _assign(p_shared.m_counter, p_shared.m_pointer, p_shared.m_deleter);
+            _assign(p_shared.m_counter, p_shared.m_pointer);
         }
     }
 
-    WeakPtr(const WeakPtr& p_other) { _assign(p_other.m_counter, p_other.m_pointer, p_other.m_deleter); }
+    WeakPtr(const WeakPtr& p_other) { _assign(p_other.m_counter, p_other.m_pointer); }
 
     virtual ~WeakPtr() { m_counter.releaseWeak(); }
 
@@ -311,7 +337,6 @@ public:
     {
         m_counter.swap(p_other.m_counter);
         std::swap(m_pointer, p_other.m_pointer);
-        std::swap(m_deleter, p_other.m_deleter);
     }
 
     bool null() const { return m_pointer == nullptr || m_counter.count() == 0; }
@@ -320,17 +345,15 @@ public:
 private:
     friend class SharedPtr<T>;
 
-    void _assign(const RefCounter& p_counter, T* p_pointer, DeleterBase* p_deleter)
+    void _assign(const RefCounter& p_counter, T* p_pointer)
     {
         m_counter = p_counter;
         m_counter.incrementWeak();
         m_pointer = p_pointer;
-        m_deleter = p_deleter;
     }
 
     RefCounter m_counter;
     T* m_pointer = nullptr;
-    DeleterBase* m_deleter = nullptr;
 };
 
 template <class T, class U>

@@ -11,9 +11,9 @@ std::atomic<unsigned long> Face::s_faceNumber{0};
 
 Face::Face(VertexPtr p_pVertex1, VertexPtr p_pVertex2, VertexPtr p_pVertex3)
 {
-    corners[0].vertex = p_pVertex1;
-    corners[1].vertex = p_pVertex2;
-    corners[2].vertex = p_pVertex3;
+    corners[0].vertex.swap(p_pVertex1);
+    corners[1].vertex.swap(p_pVertex2);
+    corners[2].vertex.swap(p_pVertex3);
     ++s_faceNumber;
 }
 
@@ -91,7 +91,7 @@ bool Face::Read(File& p_file)
     }
     for (Corner& l_corner : corners)
     {
-        l_corner.smoothNormal.reset(new Point3);
+        l_corner.smoothNormal = Velmor::Templates::MakeShared<Point3>();
     }
     bool l_ok = true;
     for (Corner& l_corner : corners)

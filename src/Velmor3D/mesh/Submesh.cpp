@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 using Velmor::String;
 using Velmor::Math::ComboBox;
 using Velmor::Math::Sphere;
 using Velmor::Math::Vertex;
+using Velmor::Templates::MakeShared;
 using Velmor::Templates::SharedPtr;
 using Velmor::Utils::File;
 using namespace Velmor3D::BinaryReading;
@@ -47,6 +49,13 @@ void AddTexCoord(Buffer3D<float>& p_buffer, const Velmor::Math::Point<float, 3>&
 void AddPoint(Buffer3D<float>& p_buffer, const Face::Point3Ptr& p_pPoint)
 {
     AddPoint(p_buffer, p_pPoint.null() ? Face::Point3() : *p_pPoint);
+}
+
+// One growth for many faces, stopping where growing face by face would: before the size wraps.
+void GrowForFaces(Buffer3D<float>& p_buffer, unsigned int p_perFace, unsigned int p_count)
+{
+    const unsigned int l_room = (std::numeric_limits<unsigned int>::max() - p_buffer.GetSize()) / p_perFace;
+    p_buffer.IncreaseSize(p_perFace * std::min(p_count, l_room));
 }
 
 bool WriteText(File& p_file, const String& p_text)
@@ -98,25 +107,25 @@ Submesh::VertexPtr Submesh::AddVertex(VertexPtr p_pVertex)
     {
         p_pVertex->index = static_cast<int32_t>(m_vertices.size());
         m_vertices.push_back(p_pVertex);
-        m_tangents.push_back(Point3Ptr(new Point3));
-        m_normals.push_back(Point3Ptr(new Point3));
+        m_tangents.push_back(MakeShared<Point3>());
+        m_normals.push_back(MakeShared<Point3>());
     }
     return p_pVertex;
 }
 
 Submesh::VertexPtr Submesh::AddVertex(const Vertex& p_vertex)
 {
-    return AddVertex(VertexPtr(new Vertex(p_vertex)));
+    return AddVertex(MakeShared<Vertex>(p_vertex));
 }
 
 Submesh::VertexPtr Submesh::AddVertex(float p_x, float p_y, float p_z)
 {
-    return AddVertex(VertexPtr(new Vertex(p_x, p_y, p_z)));
+    return AddVertex(MakeShared<Vertex>(p_x, p_y, p_z));
 }
 
 Submesh::VertexPtr Submesh::AddVertex(const float* p_xyz)
 {
-    return AddVertex(VertexPtr(new Vertex(Point3(p_xyz))));
+    return AddVertex(MakeShared<Vertex>(Point3(p_xyz)));
 }
 
 Submesh::VertexPtr Submesh::GetVertex(unsigned int p_uiIndex) const
@@ -156,16 +165,14 @@ Submesh::SmoothGroupPtr Submesh::GetSmoothGroup(unsigned int p_uiIndex) const
     return p_uiIndex < m_smoothGroups.size() ? m_smoothGroups[p_uiIndex] : SmoothGroupPtr();
 }
 
-Submesh::FacePtr Submesh::AddFace(VertexPtr p_pA, VertexPtr p_pB, VertexPtr p_pC, unsigned int p_uiGroupIndex)
+Submesh::FacePtr Submesh::AddFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                                  unsigned int p_uiGroupIndex)
 {
-    if (p_uiGroupIndex >= m_smoothGroups.size() || !_isMyVertex(p_pA) || !_isMyVertex(p_pB) ||
-        !_isMyVertex(p_pC))
+    FacePtr l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
+    if (!l_pFace.null())
     {
-        return FacePtr();
+        _growBuffersForFaces(1);
     }
-    FacePtr l_pFace(new Face(p_pA, p_pB, p_pC));
-    m_smoothGroups[p_uiGroupIndex]->faces.push_back(l_pFace);
-    _growBuffersForFace();
     return l_pFace;
 }
 
@@ -528,12 +535,10 @@ bool Submesh::Read(File& p_file)
     {
         return ReadFailure(p_file, "the vertex count is missing or more than the file holds");
     }
-    m_vertices.reserve(l_vertexCount);
-    m_normals.reserve(l_vertexCount);
-    m_tangents.reserve(l_vertexCount);
+    _reserveVertices(l_vertexCount);
     for (uint32_t l_index = 0; l_index < l_vertexCount; ++l_index)
     {
-        const VertexPtr l_pVertex(new Vertex);
+        const VertexPtr l_pVertex = MakeShared<Vertex>();
         if (!l_pVertex->Read(p_file))
         {
             return ReadFailure(p_file, "a vertex is cut short");
@@ -586,16 +591,36 @@ bool Submesh::_readGroups(File& p_file)
     return true;
 }
 
-void Submesh::_growBuffersForFace()
+Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                                   unsigned int p_uiGroupIndex)
 {
-    m_triangles->IncreaseSize(9);
-    m_trianglesTexCoords->IncreaseSize(6);
+    if (p_uiGroupIndex >= m_smoothGroups.size() || !_isMyVertex(p_pA) || !_isMyVertex(p_pB) ||
+        !_isMyVertex(p_pC))
+    {
+        return FacePtr();
+    }
+    FacePtr l_pFace = MakeShared<Face>(p_pA, p_pB, p_pC);
+    m_smoothGroups[p_uiGroupIndex]->faces.push_back(l_pFace);
+    return l_pFace;
+}
+
+void Submesh::_growBuffersForFaces(unsigned int p_uiCount)
+{
+    GrowForFaces(*m_triangles, 9, p_uiCount);
+    GrowForFaces(*m_trianglesTexCoords, 6, p_uiCount);
     if (RenderSystem::UseShaders())
     {
-        m_trianglesTangents->IncreaseSize(9);
+        GrowForFaces(*m_trianglesTangents, 9, p_uiCount);
     }
-    m_lines->IncreaseSize(18);
-    m_linesTexCoords->IncreaseSize(12);
+    GrowForFaces(*m_lines, 18, p_uiCount);
+    GrowForFaces(*m_linesTexCoords, 12, p_uiCount);
+}
+
+void Submesh::_reserveVertices(size_t p_count)
+{
+    m_vertices.reserve(p_count);
+    m_normals.reserve(p_count);
+    m_tangents.reserve(p_count);
 }
 
 std::array<Buffer3D<float>*, 4> Submesh::_positionsAndTexCoords() const

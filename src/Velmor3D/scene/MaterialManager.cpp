@@ -1,6 +1,7 @@
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/MaterialLoader.h>
 #include <Velmor3D/scene/MaterialManager.h>
+#include <Velmor3D/scene_file/SceneFileParser.h>
 #include <VelmorUtils/File.h>
 #include <VelmorUtils/Path.h>
 #include <VelmorUtils/ScopedLock.h>
@@ -140,6 +141,13 @@ bool MaterialManager::Write(const String& p_scenePath)
         Log::LogMessage("MaterialManager :: Write - can't write the material library " + l_path);
     }
     return l_ok;
+}
+
+bool MaterialManager::Read(const String& p_scenePath)
+{
+    ScopedLock l_lock(m_mutex, true);
+    SceneFileParser l_parser;
+    return l_parser.ParseFile(LibraryPath(p_scenePath));
 }
 
 MaterialManager::MaterialPtr MaterialManager::_makeMaterial(const String& p_name, int p_passCount)

@@ -28,6 +28,7 @@ class Material;
 class VELMOR3D_API Submesh : public Renderable<Submesh, SubmeshRenderer>
 {
     friend class IcosaedricMesh;
+    friend class PNTrianglesSubdiviser;
 
 public:
     using Point3 = Velmor::Math::Point<float, 3>;
@@ -73,7 +74,8 @@ public:
 
     // Appended to the group at that position, and the buffers grow for one more triangle. Null, adding
     // nothing, for a group out of range or a corner that is not a vertex of this submesh.
-    FacePtr AddFace(VertexPtr p_pA, VertexPtr p_pB, VertexPtr p_pC, unsigned int p_uiGroupIndex);
+    FacePtr AddFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                    unsigned int p_uiGroupIndex);
     FacePtr AddFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC, unsigned int p_uiGroupIndex);
     // The faces (a, b, c) and (c, d, a), with the texture coordinates (u, v) of components 0 and 1:
     // a (min u, min v), b (max u, min v), c (max u, max v), d (min u, max v). A face that cannot be
@@ -144,7 +146,12 @@ private:
     void _retakeBuffers();
     // The buffers that GenerateBuffers fills.
     std::array<Buffer3D<float>*, 4> _positionsAndTexCoords() const;
-    void _growBuffersForFace();
+    // AddFace without the growth of the buffers, for a caller adding many faces that then grows them once.
+    FacePtr _addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                     unsigned int p_uiGroupIndex);
+    // As much as that many AddFace calls would grow them.
+    void _growBuffersForFaces(unsigned int p_uiCount);
+    void _reserveVertices(size_t p_count);
     bool _isMyVertex(const VertexPtr& p_pVertex) const;
     bool _readGroups(Velmor::Utils::File& p_file);
 

@@ -44,6 +44,9 @@ public:
     // The material library beside the scene file: its extension replaced by "vmtl", or ".vmtl" appended
     // to a file name without one. False at the first failed write.
     static bool Write(const Velmor::String& p_scenePath);
+    // Parses the material library beside the scene file, named as Write names it; false when it cannot
+    // be opened.
+    static bool Read(const Velmor::String& p_scenePath);
 
 private:
     MaterialManager() = default;

@@ -1,0 +1,59 @@
+#include "FuzzEngine.h"
+
+#include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/render_system/ShaderManager.h>
+#include <Velmor3D/scene/MaterialManager.h>
+#include <Velmor3D/scene/SceneManager.h>
+#include <Velmor3D/scene_file/SceneFileParser.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+std::string g_folder;
+
+void WriteInput(const std::string& p_path, const uint8_t* p_data, size_t p_size)
+{
+    std::ofstream(p_path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(p_data), std::streamsize(p_size));
+}
+} // namespace
+
+// The inputs sit beside copies of the samples' meshes, images and shaders, so that the paths the seeds
+// name are found.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_folder = FuzzEngine::Start("SceneFileFuzzer");
+    for (const char* l_folder : {"meshes", "images", "shaders"})
+    {
+        std::filesystem::copy(std::filesystem::path(VELMOR_SAMPLES_DIR) / l_folder,
+                              std::filesystem::path(g_folder) / l_folder,
+                              std::filesystem::copy_options::recursive);
+    }
+    Velmor3D::MaterialManager::Initialise();
+    return 0;
+}
+
+// Any text parses, as a scene file and as a material library, and everything it made is released.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size)
+{
+    const std::string l_scene = g_folder + "/input.vscn";
+    WriteInput(l_scene, p_data, p_size);
+    WriteInput(g_folder + "/input.vmtl", p_data, p_size);
+    Velmor3D::SceneManager::CreateElement("MainScene");
+    if (!Velmor3D::MaterialManager::Read(l_scene) || !Velmor3D::SceneFileParser().ParseFile(l_scene))
+    {
+        FuzzEngine::Fail("SceneFileFuzzer", "a file that is there was not parsed");
+    }
+    Velmor3D::SceneManager::Clear();
+    Velmor3D::MeshManager::Clear();
+    Velmor3D::MaterialManager::DeleteAll();
+    Velmor3D::MaterialManager::Update();
+    Velmor3D::ShaderManager::ClearShaders();
+    FuzzEngine::EndInput();
+    return 0;
+}
