@@ -10,6 +10,10 @@ install(TARGETS VelmorUtils Velmor3D EXPORT Velmor3DTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT Velmor3DTargets NAMESPACE Velmor3D:: DESTINATION ${VELMOR_CMAKE_DIR})
+# The OpenGL plug-in beside the engine library, where Root::LoadPlugin looks first.
+if(TARGET Lumenplug)
+    install(TARGETS Lumenplug LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/Velmor3DConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/Velmor3DConfig.cmake

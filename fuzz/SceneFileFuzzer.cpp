@@ -38,14 +38,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-// Any text parses, as a scene file and as a material library, and everything it made is released.
+// Any text parses (a material library has the same grammar), and everything it made is released.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size)
 {
     const std::string l_scene = g_folder + "/input.vscn";
     WriteInput(l_scene, p_data, p_size);
-    WriteInput(g_folder + "/input.vmtl", p_data, p_size);
     Velmor3D::SceneManager::CreateElement("MainScene");
-    if (!Velmor3D::MaterialManager::Read(l_scene) || !Velmor3D::SceneFileParser().ParseFile(l_scene))
+    if (!Velmor3D::SceneFileParser().ParseFile(l_scene))
     {
         FuzzEngine::Fail("SceneFileFuzzer", "a file that is there was not parsed");
     }

@@ -18,8 +18,8 @@ namespace Velmor3D
 {
 namespace
 {
-// What one line of a scene file may ask a primitive to hold: beyond it the mesh would take gigabytes.
-constexpr uint64_t g_maxPrimitiveFaces = uint64_t(1) << 20;
+// What the primitive lines of one file may ask for together: beyond it the meshes would take gigabytes.
+constexpr uint64_t g_maxPrimitiveFaces = uint64_t(1) << 19;
 
 struct PrimitiveType
 {
@@ -94,13 +94,15 @@ bool ReadPrimitiveParameters(const std::vector<String>& p_pieces, const Primitiv
     {
         p_sizes.push_back(float(std::atof(p_pieces[l_index].c_str())));
     }
-    if (PrimitiveFaces(p_type.m_eType, p_counts) > g_maxPrimitiveFaces)
+    const uint64_t l_faces = PrimitiveFaces(p_type.m_eType, p_counts);
+    if (l_faces > g_maxPrimitiveFaces - p_pContext->m_ui64PrimitiveFaces)
     {
         SceneFileParser::ParseError("Too many faces asked for a " + String(p_type.m_word) + ", at most " +
-                                        std::to_string(g_maxPrimitiveFaces),
+                                        std::to_string(g_maxPrimitiveFaces) + " in a file",
                                     p_pContext);
         return false;
     }
+    p_pContext->m_ui64PrimitiveFaces += l_faces;
     return true;
 }
 

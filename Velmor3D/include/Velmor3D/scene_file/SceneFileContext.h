@@ -41,8 +41,8 @@ public:
     SceneFileContext();
     ~SceneFileContext();
 
-    // Forgets every object, the name, the file, the line and the ambient colour; the section and the light
-    // kind stay.
+    // Forgets every object, the name, the file, the line, the ambient colour and the primitive faces; the
+    // section and the light kind stay.
     void Initialise();
 
     // A path of the parsed file joined to that file's folder; a file named without a folder is in the
@@ -66,6 +66,8 @@ public:
     Light::eTYPE m_eLightType = Light::eDirectional;
     // An ambient_light line set the scratch scene's colour, which the main scene takes.
     bool m_bAmbientLightSet = false;
+    // The faces the primitive lines of this parse asked for, against the budget of one file.
+    uint64_t m_ui64PrimitiveFaces = 0;
     Velmor::String m_strName;
     Velmor::Utils::File* m_pFile = nullptr;
     uint64_t m_ui64Line = 0;

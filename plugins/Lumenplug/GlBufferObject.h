@@ -1,0 +1,33 @@
+#pragma once
+
+#include "GlObjectRegistry.h"
+
+#include <memory>
+
+namespace Lumen
+{
+class GlRenderSystem;
+
+// The vertex buffer object behind one of a submesh's buffers: the floats uploaded once per build, drawn
+// from as often as the frames want. Shared with the uploads queued for it.
+class GlBufferObject : public std::enable_shared_from_this<GlBufferObject>
+{
+public:
+    explicit GlBufferObject(GlRenderSystem& p_system) : m_system(p_system) {}
+
+    // The floats replace the object's content now when a context is current, or in the next frame from a
+    // copy. No float releases the object.
+    void Upload(const float* p_values, unsigned int p_uiCount);
+    // Binds it as the array buffer; false when there is nothing to draw from.
+    bool Bind() const;
+    unsigned int GetCount() const { return m_uiCount; }
+    void Release();
+
+private:
+    void _upload(const float* p_values, unsigned int p_uiCount);
+
+    GlRenderSystem& m_system;
+    GlObjectRegistry::ObjectPtr m_pObject;
+    unsigned int m_uiCount = 0;
+};
+} // namespace Lumen

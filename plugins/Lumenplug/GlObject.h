@@ -1,0 +1,40 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace Lumen
+{
+class GlObjectRegistry;
+
+// One object of the graphics interface (a buffer, a texture, a shader or a program) and its name. Made
+// by the registry on the thread that renders; its destruction may happen on any thread, the registry
+// deleting the object then or in the next frame.
+class GlObject
+{
+public:
+    enum eKIND
+    {
+        eBuffer = 0,
+        eTexture = 1,
+        eShader = 2,
+        eProgram = 3,
+    };
+
+    GlObject(const GlObject&) = delete;
+    GlObject& operator=(const GlObject&) = delete;
+    ~GlObject();
+
+    eKIND GetKind() const { return m_eKind; }
+    // 0 once the registry has deleted the object at shutdown.
+    GLuint GetName() const { return m_uiName; }
+
+private:
+    friend class GlObjectRegistry;
+
+    GlObject(GlObjectRegistry& p_registry, eKIND p_eKind, GLuint p_uiName);
+
+    GlObjectRegistry& m_registry;
+    eKIND m_eKind;
+    GLuint m_uiName;
+};
+} // namespace Lumen

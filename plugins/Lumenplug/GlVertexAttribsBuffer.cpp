@@ -1,0 +1,21 @@
+#include "GlVertexAttribsBuffer.h"
+
+namespace Lumen
+{
+void GlVertexAttribsBuffer::Initialise()
+{
+    m_pObject->Upload(GetBuffer(), GetFilled());
+}
+
+void GlVertexAttribsBuffer::Activate()
+{
+    m_pObject->Bind();
+    glVertexAttribPointer(m_uiLocation, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(m_uiLocation);
+}
+
+void GlVertexAttribsBuffer::Deactivate()
+{
+    glDisableVertexAttribArray(m_uiLocation);
+}
+} // namespace Lumen

@@ -1,0 +1,21 @@
+#include "GlVertexBuffer.h"
+
+namespace Lumen
+{
+void GlVertexBuffer::Initialise()
+{
+    m_pObject->Upload(GetBuffer(), GetFilled());
+}
+
+void GlVertexBuffer::Activate()
+{
+    m_pObject->Bind();
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glEnableClientState(GL_VERTEX_ARRAY);
+}
+
+void GlVertexBuffer::Deactivate()
+{
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+} // namespace Lumen
