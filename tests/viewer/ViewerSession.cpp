@@ -1,0 +1,340 @@
+#include "ViewerSession.h"
+
+#include <X11/Xlib.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+constexpr auto c_timeout = std::chrono::seconds(60);
+// Leaves room for the menu bar above the render panel.
+constexpr int c_iMenuBarHeight = 60;
+
+void Pause(int p_iMilliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(p_iMilliseconds));
+}
+} // namespace
+
+ViewerSession::ViewerSession()
+{
+    std::random_device l_random;
+    m_folder = std::filesystem::temp_directory_path() / ("viewer-" + std::to_string(l_random()));
+    std::filesystem::create_directories(m_folder);
+    m_pDisplay = XOpenDisplay(nullptr);
+}
+
+ViewerSession::~ViewerSession()
+{
+    if (m_pid > 0)
+    {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_pDisplay)
+    {
+        XCloseDisplay(m_pDisplay);
+    }
+    std::error_code l_error;
+    std::filesystem::remove_all(m_folder, l_error);
+}
+
+void ViewerSession::Start(const std::vector<std::string>& p_arguments,
+                          const std::vector<std::string>& p_environment)
+{
+    std::vector<std::string> l_arguments{VELMOR_VIEWER_PATH};
+    l_arguments.insert(l_arguments.end(), p_arguments.begin(), p_arguments.end());
+    const std::string l_output = (m_folder / "output.txt").string();
+    m_pid = fork();
+    if (m_pid == 0)
+    {
+        if (chdir(m_folder.c_str()) != 0)
+        {
+            _exit(126);
+        }
+        const int l_fd = open(l_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(l_fd, 1);
+        dup2(l_fd, 2);
+        // GTK and the libraries under it keep memory until the process ends; the viewer's own leaks still
+        // show. Mesa's thread-local storage is not scanned, as in the plug-in's tests.
+        setenv("LSAN_OPTIONS", "use_tls=0:suppressions=" VIEWER_LSAN_SUPPRESSIONS, 1);
+        for (const std::string& l_variable : p_environment)
+        {
+            putenv(strdup(l_variable.c_str()));
+        }
+        std::vector<char*> l_argv;
+        for (const std::string& l_argument : l_arguments)
+        {
+            l_argv.push_back(const_cast<char*>(l_argument.c_str()));
+        }
+        l_argv.push_back(nullptr);
+        execv(l_argv[0], l_argv.data());
+        _exit(127);
+    }
+}
+
+unsigned long ViewerSession::_findFrame(unsigned long p_window) const
+{
+    char* l_pName = nullptr;
+    if (XFetchName(m_pDisplay, p_window, &l_pName) && l_pName)
+    {
+        const bool l_bFound = std::strcmp(l_pName, "Velmor Viewer") == 0;
+        XFree(l_pName);
+        XWindowAttributes l_attributes;
+        if (l_bFound && XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) &&
+            l_attributes.map_state == IsViewable)
+        {
+            return p_window;
+        }
+    }
+    Window l_root = 0, l_parent = 0;
+    Window* l_pChildren = nullptr;
+    unsigned int l_uiCount = 0;
+    Window l_found = 0;
+    if (XQueryTree(m_pDisplay, p_window, &l_root, &l_parent, &l_pChildren, &l_uiCount))
+    {
+        for (unsigned int i = 0; i < l_uiCount && !l_found; ++i)
+        {
+            l_found = _findFrame(l_pChildren[i]);
+        }
+        XFree(l_pChildren);
+    }
+    return l_found;
+}
+
+bool ViewerSession::WaitForFrame()
+{
+    const auto l_end = std::chrono::steady_clock::now() + c_timeout;
+    while (std::chrono::steady_clock::now() < l_end && m_frame == 0)
+    {
+        m_frame = _findFrame(DefaultRootWindow(m_pDisplay));
+        Pause(100);
+    }
+    return m_frame != 0;
+}
+
+std::vector<std::string> ViewerSession::ReadLog() const
+{
+    std::vector<std::string> l_lines;
+    std::ifstream l_file(m_folder / "VelmorViewer.log");
+    for (std::string l_line; std::getline(l_file, l_line);)
+    {
+        l_lines.push_back(l_line);
+    }
+    return l_lines;
+}
+
+std::string ViewerSession::ReadOutput() const
+{
+    std::ifstream l_file(m_folder / "output.txt");
+    return std::string(std::istreambuf_iterator<char>(l_file), std::istreambuf_iterator<char>());
+}
+
+int ViewerSession::CountLogLine(const std::string& p_line) const
+{
+    int l_iCount = 0;
+    for (const std::string& l_line : ReadLog())
+    {
+        l_iCount += l_line == p_line ? 1 : 0;
+    }
+    return l_iCount;
+}
+
+bool ViewerSession::WaitForLogLine(const std::string& p_line, int p_count)
+{
+    const auto l_end = std::chrono::steady_clock::now() + c_timeout;
+    while (std::chrono::steady_clock::now() < l_end)
+    {
+        if (CountLogLine(p_line) >= p_count)
+        {
+            return true;
+        }
+        Pause(100);
+    }
+    return false;
+}
+
+ViewerSession::Picture ViewerSession::Grab()
+{
+    Picture l_picture;
+    XWindowAttributes l_attributes;
+    if (!m_frame || !XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes))
+    {
+        return l_picture;
+    }
+    int l_x = 0, l_y = 0;
+    Window l_child = 0;
+    XTranslateCoordinates(m_pDisplay, m_frame, DefaultRootWindow(m_pDisplay), 0, 0, &l_x, &l_y, &l_child);
+    l_picture.m_iWidth = l_attributes.width;
+    l_picture.m_iHeight = l_attributes.height - c_iMenuBarHeight;
+    XImage* l_pImage =
+        XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), l_x, l_y + c_iMenuBarHeight,
+                  unsigned(l_picture.m_iWidth), unsigned(l_picture.m_iHeight), AllPlanes, ZPixmap);
+    if (!l_pImage)
+    {
+        return Picture();
+    }
+    for (int y = 0; y < l_picture.m_iHeight; ++y)
+    {
+        for (int x = 0; x < l_picture.m_iWidth; ++x)
+        {
+            const unsigned long l_pixel = XGetPixel(l_pImage, x, y);
+            l_picture.m_rgb.push_back(static_cast<unsigned char>((l_pixel & l_pImage->red_mask) >> 16));
+            l_picture.m_rgb.push_back(static_cast<unsigned char>((l_pixel & l_pImage->green_mask) >> 8));
+            l_picture.m_rgb.push_back(static_cast<unsigned char>(l_pixel & l_pImage->blue_mask));
+        }
+    }
+    XDestroyImage(l_pImage);
+    return l_picture;
+}
+
+ViewerSession::Picture ViewerSession::GrabSettled()
+{
+    Picture l_previous = Grab();
+    for (int i = 0; i < 50; ++i)
+    {
+        Pause(300);
+        Picture l_current = Grab();
+        if (l_current.m_rgb == l_previous.m_rgb)
+        {
+            return l_current;
+        }
+        l_previous = std::move(l_current);
+    }
+    return l_previous;
+}
+
+void ViewerSession::_sync()
+{
+    XSync(m_pDisplay, False);
+    Pause(50);
+}
+
+void ViewerSession::MovePointer(int p_x, int p_y)
+{
+    XWarpPointer(m_pDisplay, None, m_frame, 0, 0, 0, 0, p_x, p_y);
+    _sync();
+}
+
+void ViewerSession::PressButton(unsigned int p_button)
+{
+    XTestFakeButtonEvent(m_pDisplay, p_button, True, CurrentTime);
+    _sync();
+}
+
+void ViewerSession::ReleaseButton(unsigned int p_button)
+{
+    XTestFakeButtonEvent(m_pDisplay, p_button, False, CurrentTime);
+    _sync();
+}
+
+void ViewerSession::_fakeKey(unsigned long p_keysym, bool p_bPress)
+{
+    XTestFakeKeyEvent(m_pDisplay, XKeysymToKeycode(m_pDisplay, p_keysym), p_bPress, CurrentTime);
+}
+
+void ViewerSession::TapKey(const char* p_keysym, bool p_bAlt, bool p_bControl)
+{
+    if (p_bAlt)
+    {
+        _fakeKey(XK_Alt_L, true);
+    }
+    if (p_bControl)
+    {
+        _fakeKey(XK_Control_L, true);
+    }
+    const KeySym l_keysym = XStringToKeysym(p_keysym);
+    _fakeKey(l_keysym, true);
+    _fakeKey(l_keysym, false);
+    if (p_bControl)
+    {
+        _fakeKey(XK_Control_L, false);
+    }
+    if (p_bAlt)
+    {
+        _fakeKey(XK_Alt_L, false);
+    }
+    _sync();
+}
+
+void ViewerSession::TypeText(const std::string& p_text)
+{
+    for (const char l_char : p_text)
+    {
+        // Printable ASCII characters are their own keysyms.
+        const KeySym l_keysym = KeySym(static_cast<unsigned char>(l_char));
+        const KeyCode l_code = XKeysymToKeycode(m_pDisplay, l_keysym);
+        const bool l_bShift = XkbKeycodeToKeysym(m_pDisplay, l_code, 0, 0) != l_keysym;
+        if (l_bShift)
+        {
+            _fakeKey(XK_Shift_L, true);
+        }
+        XTestFakeKeyEvent(m_pDisplay, l_code, True, CurrentTime);
+        XTestFakeKeyEvent(m_pDisplay, l_code, False, CurrentTime);
+        if (l_bShift)
+        {
+            _fakeKey(XK_Shift_L, false);
+        }
+        _sync();
+    }
+}
+
+int ViewerSession::GetCentreX() const
+{
+    XWindowAttributes l_attributes;
+    XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes);
+    return l_attributes.width / 2;
+}
+
+int ViewerSession::GetCentreY() const
+{
+    XWindowAttributes l_attributes;
+    XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes);
+    return (l_attributes.height + c_iMenuBarHeight) / 2;
+}
+
+int ViewerSession::Close()
+{
+    XEvent l_event{};
+    l_event.xclient.type = ClientMessage;
+    l_event.xclient.window = m_frame;
+    l_event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
+    l_event.xclient.format = 32;
+    l_event.xclient.data.l[0] = long(XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False));
+    l_event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_pDisplay, m_frame, False, NoEventMask, &l_event);
+    XSync(m_pDisplay, False);
+    return WaitForExit();
+}
+
+int ViewerSession::WaitForExit()
+{
+    const auto l_end = std::chrono::steady_clock::now() + c_timeout;
+    while (m_pid > 0 && std::chrono::steady_clock::now() < l_end)
+    {
+        int l_iStatus = 0;
+        if (waitpid(m_pid, &l_iStatus, WNOHANG) == m_pid)
+        {
+            m_pid = 0;
+            m_iExitStatus = WIFEXITED(l_iStatus) ? WEXITSTATUS(l_iStatus) : -1;
+        }
+        else
+        {
+            Pause(100);
+        }
+    }
+    return m_pid > 0 ? -1 : m_iExitStatus;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Xlib's own header defines macros that clash with the tests': its types are declared here alone.
+struct _XDisplay;
+
+// One run of the real viewer on the test's own X server, in a scratch working folder of its own, driven
+// through XTest as a user would drive it.
+class ViewerSession
+{
+public:
+    struct Picture
+    {
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        // Red, green, blue for each pixel, row by row.
+        std::vector<unsigned char> m_rgb;
+    };
+
+    ViewerSession();
+    ViewerSession(const ViewerSession&) = delete;
+    ViewerSession& operator=(const ViewerSession&) = delete;
+    // Kills a viewer still running and removes the scratch folder.
+    ~ViewerSession();
+
+    const std::filesystem::path& GetFolder() const { return m_folder; }
+    // Starts the viewer with p_arguments, p_environment added to the test's own ("NAME=value").
+    void Start(const std::vector<std::string>& p_arguments,
+               const std::vector<std::string>& p_environment = {});
+    // Waits for the main frame to be mapped; false after the time-out.
+    bool WaitForFrame();
+    // Waits until the log holds p_count lines equal to p_line; false after the time-out.
+    bool WaitForLogLine(const std::string& p_line, int p_count = 1);
+    std::vector<std::string> ReadLog() const;
+    std::string ReadOutput() const;
+    int CountLogLine(const std::string& p_line) const;
+
+    // The render panel's area: the frame's client area below the menu bar, read from the screen.
+    Picture Grab();
+    // Grabs until the picture has stopped changing, so that every queued frame has been drawn.
+    Picture GrabSettled();
+
+    void MovePointer(int p_x, int p_y);
+    void PressButton(unsigned int p_button);
+    void ReleaseButton(unsigned int p_button);
+    void TapKey(const char* p_keysym, bool p_bAlt = false, bool p_bControl = false);
+    void TypeText(const std::string& p_text);
+    // The panel's centre, in the frame's coordinates.
+    int GetCentreX() const;
+    int GetCentreY() const;
+
+    // Asks the frame to close as a window manager would; the viewer's exit status, -1 on a time-out or
+    // a signal.
+    int Close();
+    // Waits for the viewer to end by itself.
+    int WaitForExit();
+
+private:
+    unsigned long _findFrame(unsigned long p_window) const;
+    void _sync();
+    void _fakeKey(unsigned long p_keysym, bool p_bPress);
+
+    std::filesystem::path m_folder;
+    _XDisplay* m_pDisplay = nullptr;
+    unsigned long m_frame = 0;
+    int m_pid = 0;
+    int m_iExitStatus = -1;
+};

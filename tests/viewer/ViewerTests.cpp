@@ -1,0 +1,242 @@
+#include "ViewerSession.h"
+#include "XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace
+{
+const std::string c_primitives = VELMOR_SAMPLES_DIR "/primitives.vscn";
+
+class XvfbEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::string l_error;
+        ASSERT_TRUE(m_server.Start(l_error)) << l_error;
+    }
+
+private:
+    XvfbServer m_server;
+};
+
+const ::testing::Environment* const l_pXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+using PixelTest = std::function<bool(int, int, int)>;
+
+int CountPixels(const ViewerSession::Picture& p_picture, const PixelTest& p_test)
+{
+    int l_iCount = 0;
+    for (size_t i = 0; i + 2 < p_picture.m_rgb.size(); i += 3)
+    {
+        l_iCount += p_test(p_picture.m_rgb[i], p_picture.m_rgb[i + 1], p_picture.m_rgb[i + 2]) ? 1 : 0;
+    }
+    return l_iCount;
+}
+
+int CountDifferences(const ViewerSession::Picture& p_a, const ViewerSession::Picture& p_b)
+{
+    int l_iCount = 0;
+    const size_t l_size = std::min(p_a.m_rgb.size(), p_b.m_rgb.size());
+    for (size_t i = 0; i + 2 < l_size; i += 3)
+    {
+        l_iCount += std::equal(p_a.m_rgb.begin() + long(i), p_a.m_rgb.begin() + long(i + 3),
+                               p_b.m_rgb.begin() + long(i))
+                        ? 0
+                        : 1;
+    }
+    return l_iCount;
+}
+
+bool IsLit(int p_r, int p_g, int p_b)
+{
+    return p_r + p_g + p_b > 30;
+}
+
+// The picture once the first frames are on the screen and have stopped changing.
+ViewerSession::Picture GrabShown(ViewerSession& p_viewer)
+{
+    const auto l_end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < l_end && CountPixels(p_viewer.Grab(), IsLit) < 1000)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return p_viewer.GrabSettled();
+}
+
+bool IsRed(int p_r, int p_g, int p_b)
+{
+    return p_r > p_g + 60 && p_r > p_b + 60;
+}
+
+bool IsGreen(int p_r, int p_g, int p_b)
+{
+    return p_g > p_r + 40 && p_g > p_b + 20;
+}
+
+// A viewer started on the primitives sample, its first picture drawn.
+class ViewerOnSample : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_viewer.Start({c_primitives});
+        ASSERT_TRUE(m_viewer.WaitForFrame()) << m_viewer.ReadOutput();
+        ASSERT_TRUE(m_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [primitives.vscn]"));
+        m_picture = GrabShown(m_viewer);
+        m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
+    }
+
+    void ExpectCleanExit()
+    {
+        EXPECT_EQ(m_viewer.Close(), 0) << m_viewer.ReadOutput();
+        EXPECT_EQ(m_viewer.ReadOutput().find("X Error"), std::string::npos) << m_viewer.ReadOutput();
+    }
+
+    ViewerSession m_viewer;
+    ViewerSession::Picture m_picture;
+};
+
+TEST_F(ViewerOnSample, LogsTheStartUpAndShowsTheSampleColours)
+{
+    const std::vector<std::string> l_log = m_viewer.ReadLog();
+    const std::vector<std::string> l_expected{
+        "Initialising Velmor3D",    "Velmor3D Initialised", "Initialising RenderWindow",
+        "RenderWindow Initialised", "Scene cleared",        "Mesh manager cleared",
+        "Material manager cleared", c_primitives,           "Materials read"};
+    auto l_it = l_log.begin();
+    for (const std::string& l_line : l_expected)
+    {
+        l_it = std::find(l_it, l_log.end(), l_line);
+        ASSERT_NE(l_it, l_log.end()) << "missing or out of order: " << l_line;
+    }
+    EXPECT_GT(CountPixels(m_picture, IsRed), 200);
+    EXPECT_GT(CountPixels(m_picture, IsGreen), 200);
+    ExpectCleanExit();
+}
+
+TEST_F(ViewerOnSample, F5ReloadsTheSceneAndShowsItAgain)
+{
+    m_viewer.TapKey("F5");
+    ASSERT_TRUE(m_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [primitives.vscn]", 2));
+    EXPECT_EQ(m_viewer.CountLogLine(c_primitives), 2);
+    const ViewerSession::Picture l_picture = m_viewer.GrabSettled();
+    EXPECT_GT(CountPixels(l_picture, IsRed), 200);
+    ExpectCleanExit();
+}
+
+TEST_F(ViewerOnSample, LeftDragTurnsTheCamera)
+{
+    const int l_x = m_viewer.GetCentreX(), l_y = m_viewer.GetCentreY();
+    m_viewer.PressButton(1);
+    for (int l_step = 1; l_step <= 8; ++l_step)
+    {
+        m_viewer.MovePointer(l_x + 10 * l_step, l_y);
+    }
+    m_viewer.ReleaseButton(1);
+    EXPECT_GT(CountDifferences(m_picture, m_viewer.GrabSettled()), 1000);
+    ExpectCleanExit();
+}
+
+TEST_F(ViewerOnSample, MovingWithNoButtonHeldChangesNothing)
+{
+    m_viewer.MovePointer(m_viewer.GetCentreX() + 80, m_viewer.GetCentreY() + 40);
+    EXPECT_EQ(CountDifferences(m_picture, m_viewer.GrabSettled()), 0);
+    ExpectCleanExit();
+}
+
+TEST_F(ViewerOnSample, WheelNotchesDollyTheCamera)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        m_viewer.PressButton(4);
+        m_viewer.ReleaseButton(4);
+    }
+    const ViewerSession::Picture l_closer = m_viewer.GrabSettled();
+    EXPECT_GT(CountDifferences(m_picture, l_closer), 200);
+    // As many notches back return near the start: each moves a tenth of the distance to z = 1.
+    for (int i = 0; i < 10; ++i)
+    {
+        m_viewer.PressButton(5);
+        m_viewer.ReleaseButton(5);
+    }
+    EXPECT_GT(CountDifferences(l_closer, m_viewer.GrabSettled()), 200);
+    ExpectCleanExit();
+}
+
+TEST_F(ViewerOnSample, OpensASceneThroughTheMenu)
+{
+    const std::string l_custom = VELMOR_SAMPLES_DIR "/custom.vscn";
+    // The menu bar's first title, then its first item.
+    m_viewer.MovePointer(20, 12);
+    m_viewer.PressButton(1);
+    m_viewer.ReleaseButton(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_viewer.TapKey("Down");
+    m_viewer.TapKey("Return");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // With no window manager the keys go to the window under the pointer: the dialog's.
+    m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
+    // A path typed in the chooser opens its location entry.
+    m_viewer.TypeText(l_custom);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_viewer.TapKey("Return");
+    ASSERT_TRUE(m_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [custom.vscn]"))
+        << m_viewer.ReadOutput();
+    EXPECT_EQ(m_viewer.CountLogLine(l_custom), 1);
+    m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
+    m_viewer.TapKey("F5");
+    EXPECT_TRUE(m_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [custom.vscn]", 2));
+    ExpectCleanExit();
+}
+
+TEST(Viewer, ReadsNumbersInTheCLocaleUnderAFrenchOne)
+{
+    ViewerSession l_viewer;
+    l_viewer.Start({c_primitives}, {"LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"});
+    ASSERT_TRUE(l_viewer.WaitForFrame());
+    ASSERT_TRUE(l_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [primitives.vscn]"));
+    const ViewerSession::Picture l_picture = GrabShown(l_viewer);
+    EXPECT_GT(CountPixels(l_picture, IsRed), 200);
+    EXPECT_GT(CountPixels(l_picture, IsGreen), 200);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+
+TEST(Viewer, WithoutItsPluginOpensWithNoPanelAndExitsCleanly)
+{
+    ViewerSession l_viewer;
+    // The engine library alone in a folder searched first: the plug-in beside it is missing.
+    const std::filesystem::path l_lib = l_viewer.GetFolder() / "lib";
+    std::filesystem::create_directories(l_lib);
+    const std::filesystem::path l_engine = std::filesystem::canonical(VELMOR_ENGINE_PATH);
+    std::filesystem::copy_file(l_engine, l_lib / l_engine.filename());
+    std::filesystem::copy_file(l_engine, l_lib / "libVelmor3D.so.0.1");
+    l_viewer.Start({c_primitives}, {"LD_LIBRARY_PATH=" + l_lib.string()});
+    ASSERT_TRUE(l_viewer.WaitForFrame()) << l_viewer.ReadOutput();
+    ASSERT_TRUE(l_viewer.WaitForLogLine("Root :: LoadPlugin - Fail"));
+    EXPECT_EQ(l_viewer.CountLogLine("Velmor3D Initialised"), 0);
+    EXPECT_EQ(l_viewer.CountLogLine("Scene cleared"), 0);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+
+TEST(Viewer, ABrokenSceneFileIsLoggedAndTheViewerKeepsRunning)
+{
+    ViewerSession l_viewer;
+    const std::filesystem::path l_scene = l_viewer.GetFolder() / "broken.vscn";
+    std::ofstream(l_scene)
+        << "scene_node\n{\n\tposition 1 2\n\tattach_to Nowhere\n\tmesh\n{{{\n\x01\x02\xff\n";
+    l_viewer.Start({l_scene.string()});
+    ASSERT_TRUE(l_viewer.WaitForFrame());
+    ASSERT_TRUE(l_viewer.WaitForLogLine(l_scene.string()));
+    const ViewerSession::Picture l_picture = l_viewer.GrabSettled();
+    EXPECT_EQ(CountPixels(l_picture, IsRed), 0);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+} // namespace
