@@ -24,6 +24,7 @@ public:
     void Focus();
     void UnFocus();
     void DrawOneFrame();
+    Velmor::Templates::SharedPtr<Velmor3D::RenderWindow> GetRenderWindow() const { return m_pRenderWindow; }
 
 private:
     enum

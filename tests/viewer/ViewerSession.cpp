@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -22,6 +23,7 @@ namespace
 constexpr auto c_timeout = std::chrono::seconds(60);
 // Leaves room for the menu bar above the render panel.
 constexpr int c_iMenuBarHeight = 60;
+const char* const c_frameName = "Velmor Viewer";
 
 void Pause(int p_iMilliseconds)
 {
@@ -29,7 +31,7 @@ void Pause(int p_iMilliseconds)
 }
 } // namespace
 
-ViewerSession::ViewerSession()
+ViewerSession::ViewerSession() : m_program(VELMOR_VIEWER_PATH)
 {
     std::random_device l_random;
     m_folder = std::filesystem::temp_directory_path() / ("viewer-" + std::to_string(l_random()));
@@ -55,7 +57,7 @@ ViewerSession::~ViewerSession()
 void ViewerSession::Start(const std::vector<std::string>& p_arguments,
                           const std::vector<std::string>& p_environment)
 {
-    std::vector<std::string> l_arguments{VELMOR_VIEWER_PATH};
+    std::vector<std::string> l_arguments{m_program};
     l_arguments.insert(l_arguments.end(), p_arguments.begin(), p_arguments.end());
     const std::string l_output = (m_folder / "output.txt").string();
     m_pid = fork();
@@ -71,6 +73,9 @@ void ViewerSession::Start(const std::vector<std::string>& p_arguments,
         // GTK and the libraries under it keep memory until the process ends; the viewer's own leaks still
         // show. Mesa's thread-local storage is not scanned, as in the plug-in's tests.
         setenv("LSAN_OPTIONS", "use_tls=0:suppressions=" VIEWER_LSAN_SUPPRESSIONS, 1);
+        // GTK's settings in memory: no session bus to reach, and the file chooser starts as on a first run
+        // whatever the user's own settings hold.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
         for (const std::string& l_variable : p_environment)
         {
             putenv(strdup(l_variable.c_str()));
@@ -86,12 +91,12 @@ void ViewerSession::Start(const std::vector<std::string>& p_arguments,
     }
 }
 
-unsigned long ViewerSession::_findFrame(unsigned long p_window) const
+unsigned long ViewerSession::_findWindow(unsigned long p_window, const std::string& p_name) const
 {
     char* l_pName = nullptr;
     if (XFetchName(m_pDisplay, p_window, &l_pName) && l_pName)
     {
-        const bool l_bFound = std::strcmp(l_pName, "Velmor Viewer") == 0;
+        const bool l_bFound = p_name == l_pName;
         XFree(l_pName);
         XWindowAttributes l_attributes;
         if (l_bFound && XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) &&
@@ -108,22 +113,34 @@ unsigned long ViewerSession::_findFrame(unsigned long p_window) const
     {
         for (unsigned int i = 0; i < l_uiCount && !l_found; ++i)
         {
-            l_found = _findFrame(l_pChildren[i]);
+            l_found = _findWindow(l_pChildren[i], p_name);
         }
         XFree(l_pChildren);
     }
     return l_found;
 }
 
-bool ViewerSession::WaitForFrame()
+bool ViewerSession::WaitForWindow(const std::string& p_name)
 {
     const auto l_end = std::chrono::steady_clock::now() + c_timeout;
-    while (std::chrono::steady_clock::now() < l_end && m_frame == 0)
+    while (std::chrono::steady_clock::now() < l_end)
     {
-        m_frame = _findFrame(DefaultRootWindow(m_pDisplay));
+        if (const unsigned long l_window = _findWindow(DefaultRootWindow(m_pDisplay), p_name))
+        {
+            if (p_name == c_frameName)
+            {
+                m_frame = l_window;
+            }
+            return true;
+        }
         Pause(100);
     }
-    return m_frame != 0;
+    return false;
+}
+
+bool ViewerSession::WaitForFrame()
+{
+    return WaitForWindow(c_frameName);
 }
 
 std::vector<std::string> ViewerSession::ReadLog() const
@@ -290,6 +307,73 @@ void ViewerSession::TypeText(const std::string& p_text)
         }
         _sync();
     }
+}
+
+unsigned long ViewerSession::_clipboardOwner()
+{
+    if (!m_clipboardOwner)
+    {
+        m_clipboardOwner =
+            XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+    }
+    return m_clipboardOwner;
+}
+
+bool ViewerSession::PasteText(const std::string& p_text)
+{
+    const Atom l_clipboard = XInternAtom(m_pDisplay, "CLIPBOARD", False);
+    const Atom l_targets = XInternAtom(m_pDisplay, "TARGETS", False);
+    const Atom l_utf8 = XInternAtom(m_pDisplay, "UTF8_STRING", False);
+    XSetSelectionOwner(m_pDisplay, l_clipboard, _clipboardOwner(), CurrentTime);
+    if (XGetSelectionOwner(m_pDisplay, l_clipboard) != m_clipboardOwner)
+    {
+        return false;
+    }
+    TapKey("v", false, true);
+    bool l_bServed = false;
+    const auto l_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!l_bServed && std::chrono::steady_clock::now() < l_end)
+    {
+        if (!XPending(m_pDisplay))
+        {
+            Pause(20);
+            continue;
+        }
+        XEvent l_event;
+        XNextEvent(m_pDisplay, &l_event);
+        if (l_event.type != SelectionRequest)
+        {
+            continue;
+        }
+        const XSelectionRequestEvent& l_request = l_event.xselectionrequest;
+        XEvent l_reply{};
+        l_reply.xselection.type = SelectionNotify;
+        l_reply.xselection.requestor = l_request.requestor;
+        l_reply.xselection.selection = l_request.selection;
+        l_reply.xselection.target = l_request.target;
+        l_reply.xselection.time = l_request.time;
+        l_reply.xselection.property = l_request.property;
+        if (l_request.target == l_targets)
+        {
+            const Atom l_offered[] = {l_targets, l_utf8, XA_STRING};
+            XChangeProperty(m_pDisplay, l_request.requestor, l_request.property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(l_offered), 3);
+        }
+        else if (l_request.target == l_utf8 || l_request.target == XA_STRING)
+        {
+            XChangeProperty(m_pDisplay, l_request.requestor, l_request.property, l_request.target, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(p_text.data()),
+                            int(p_text.size()));
+            l_bServed = true;
+        }
+        else
+        {
+            l_reply.xselection.property = None;
+        }
+        XSendEvent(m_pDisplay, l_request.requestor, False, NoEventMask, &l_reply);
+        XFlush(m_pDisplay);
+    }
+    return l_bServed;
 }
 
 int ViewerSession::GetCentreX() const

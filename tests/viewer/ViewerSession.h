@@ -27,11 +27,15 @@ public:
     ~ViewerSession();
 
     const std::filesystem::path& GetFolder() const { return m_folder; }
+    // The viewer of the build tree unless another program is named before Start.
+    void SetProgram(const std::string& p_program) { m_program = p_program; }
     // Starts the viewer with p_arguments, p_environment added to the test's own ("NAME=value").
     void Start(const std::vector<std::string>& p_arguments,
                const std::vector<std::string>& p_environment = {});
     // Waits for the main frame to be mapped; false after the time-out.
     bool WaitForFrame();
+    // Waits for a window of the viewer titled p_name to be mapped.
+    bool WaitForWindow(const std::string& p_name);
     // Waits until the log holds p_count lines equal to p_line; false after the time-out.
     bool WaitForLogLine(const std::string& p_line, int p_count = 1);
     std::vector<std::string> ReadLog() const;
@@ -48,6 +52,10 @@ public:
     void ReleaseButton(unsigned int p_button);
     void TapKey(const char* p_keysym, bool p_bAlt = false, bool p_bControl = false);
     void TypeText(const std::string& p_text);
+    // Puts p_text on the clipboard and pastes it with ctrl+V into the focused entry, answering the
+    // clipboard requests until the paste has been served. One paste does not race an entry's completion
+    // the way a key per character does.
+    bool PasteText(const std::string& p_text);
     // The panel's centre, in the frame's coordinates.
     int GetCentreX() const;
     int GetCentreY() const;
@@ -59,13 +67,16 @@ public:
     int WaitForExit();
 
 private:
-    unsigned long _findFrame(unsigned long p_window) const;
+    unsigned long _findWindow(unsigned long p_window, const std::string& p_name) const;
     void _sync();
     void _fakeKey(unsigned long p_keysym, bool p_bPress);
+    unsigned long _clipboardOwner();
 
     std::filesystem::path m_folder;
+    std::string m_program;
     _XDisplay* m_pDisplay = nullptr;
     unsigned long m_frame = 0;
+    unsigned long m_clipboardOwner = 0;
     int m_pid = 0;
     int m_iExitStatus = -1;
 };

@@ -55,6 +55,16 @@ int CountDifferences(const ViewerSession::Picture& p_a, const ViewerSession::Pic
     return l_iCount;
 }
 
+std::string LogText(const ViewerSession& p_viewer)
+{
+    std::string l_text = "Log:\n";
+    for (const std::string& l_line : p_viewer.ReadLog())
+    {
+        l_text += l_line + '\n';
+    }
+    return l_text;
+}
+
 bool IsLit(int p_r, int p_g, int p_b)
 {
     return p_r + p_g + p_b > 30;
@@ -171,9 +181,15 @@ TEST_F(ViewerOnSample, WheelNotchesDollyTheCamera)
     ExpectCleanExit();
 }
 
-TEST_F(ViewerOnSample, OpensASceneThroughTheMenu)
+// A chosen path written with a back slash is loaded, reloaded and logged with a slash in its place (the
+// engine reads a back slash in a path as a separator); a percent sign is no format.
+TEST_F(ViewerOnSample, OpensASceneThroughTheMenuAndReloadsThatOne)
 {
-    const std::string l_custom = VELMOR_SAMPLES_DIR "/custom.vscn";
+    const std::filesystem::path l_folder = m_viewer.GetFolder() / "samples 100%s";
+    std::filesystem::copy(VELMOR_SAMPLES_DIR, l_folder, std::filesystem::copy_options::recursive);
+    const std::string l_scene = (l_folder / "custom.vscn").string();
+    const std::string l_chosen = l_folder.string() + "\\custom.vscn";
+    const std::string l_finished = "SceneFileParser : Finished parsing script [custom.vscn]";
     // The menu bar's first title, then its first item.
     m_viewer.MovePointer(20, 12);
     m_viewer.PressButton(1);
@@ -181,19 +197,20 @@ TEST_F(ViewerOnSample, OpensASceneThroughTheMenu)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_viewer.TapKey("Down");
     m_viewer.TapKey("Return");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(m_viewer.WaitForWindow("Ouvrir une scene"));
     // With no window manager the keys go to the window under the pointer: the dialog's.
     m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
-    // A path typed in the chooser opens its location entry.
-    m_viewer.TypeText(l_custom);
+    m_viewer.TapKey("l", false, true);
+    ASSERT_TRUE(m_viewer.PasteText(l_chosen));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_viewer.TapKey("Return");
-    ASSERT_TRUE(m_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [custom.vscn]"))
-        << m_viewer.ReadOutput();
-    EXPECT_EQ(m_viewer.CountLogLine(l_custom), 1);
+    ASSERT_TRUE(m_viewer.WaitForLogLine(l_finished)) << m_viewer.ReadOutput() << LogText(m_viewer);
+    EXPECT_EQ(m_viewer.CountLogLine(l_scene), 1);
+    EXPECT_EQ(m_viewer.CountLogLine("SceneFileParser : Finished parsing script [primitives.vscn]"), 1);
     m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
     m_viewer.TapKey("F5");
-    EXPECT_TRUE(m_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [custom.vscn]", 2));
+    EXPECT_TRUE(m_viewer.WaitForLogLine(l_finished, 2));
+    EXPECT_EQ(m_viewer.CountLogLine(l_scene), 2);
     ExpectCleanExit();
 }
 
@@ -223,6 +240,24 @@ TEST(Viewer, WithoutItsPluginOpensWithNoPanelAndExitsCleanly)
     ASSERT_TRUE(l_viewer.WaitForLogLine("Root :: LoadPlugin - Fail"));
     EXPECT_EQ(l_viewer.CountLogLine("Velmor3D Initialised"), 0);
     EXPECT_EQ(l_viewer.CountLogLine("Scene cleared"), 0);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+
+TEST(Viewer, InstalledItFindsTheEngineAndItsPlugin)
+{
+    ViewerSession l_viewer;
+    const std::filesystem::path l_prefix = l_viewer.GetFolder() / "prefix";
+    const std::string l_install =
+        std::string("\"" VELMOR_CMAKE_COMMAND "\" --install \"" VELMOR_BUILD_DIR "\" --prefix \"") +
+        l_prefix.string() + "\" >/dev/null";
+    ASSERT_EQ(std::system(l_install.c_str()), 0);
+    l_viewer.SetProgram((l_prefix / "bin" / "VelmorViewer").string());
+    l_viewer.Start({c_primitives});
+    ASSERT_TRUE(l_viewer.WaitForFrame()) << l_viewer.ReadOutput();
+    ASSERT_TRUE(l_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [primitives.vscn]"))
+        << LogText(l_viewer);
+    EXPECT_EQ(l_viewer.CountLogLine("Velmor3D Initialised"), 1);
+    EXPECT_GT(CountPixels(GrabShown(l_viewer), IsRed), 200);
     EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
 }
 
