@@ -7,15 +7,10 @@
 
 #include <wx/image.h>
 
-#include <clocale>
-
 wxIMPLEMENT_APP_NO_MAIN(VelmorViewerApp);
 
 bool VelmorViewerApp::OnInit()
 {
-    // GTK takes the whole locale from the environment; the engine reads and writes numbers with the C
-    // library, which must keep the decimal point.
-    setlocale(LC_NUMERIC, "C");
     Velmor3D::Log::SetFileName("VelmorViewer.log");
     wxInitAllImageHandlers();
     m_pMainFrame = new MainFrame(nullptr, wxString::FromUTF8("Velmor Viewer"));

@@ -7,8 +7,9 @@
 
 #define EXPORTED extern "C" __attribute__((visibility("default")))
 
-// One source for the plug-ins that fail to load; each is built with one of these defined.
-#if defined(WITHOUT_VERSION) || defined(THROWING)
+// One source for the plug-ins that fail to load, and for one that loads but whose driver fails; each is
+// built with one of these defined.
+#if defined(WITHOUT_VERSION) || defined(THROWING) || defined(THROWING_DRIVER)
 namespace
 {
 class Driver : public Velmor3D::RendererDriver
@@ -16,7 +17,14 @@ class Driver : public Velmor3D::RendererDriver
 public:
     ~Driver() override { CallRecorder::Instance().Record("BrokenDriver::~BrokenDriver"); }
     Velmor::String GetName() const override { return "Broken"; }
-    Velmor3D::RenderSystem* CreateRenderSystem() override { return nullptr; }
+    Velmor3D::RenderSystem* CreateRenderSystem() override
+    {
+#if defined(THROWING_DRIVER)
+        throw std::runtime_error("no render system");
+#else
+        return nullptr;
+#endif
+    }
 };
 } // namespace
 
@@ -31,7 +39,7 @@ EXPORTED void RegisterPlugin(Velmor3D::Root& p_root)
 }
 #endif
 
-#if defined(WITHOUT_REGISTER) || defined(THROWING)
+#if defined(WITHOUT_REGISTER) || defined(THROWING) || defined(THROWING_DRIVER)
 EXPORTED void GetRequiredVersion(int& p_version)
 {
     p_version = 1;

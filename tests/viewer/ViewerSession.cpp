@@ -93,13 +93,14 @@ void ViewerSession::Start(const std::vector<std::string>& p_arguments,
 
 unsigned long ViewerSession::_findWindow(unsigned long p_window, const std::string& p_name) const
 {
-    char* l_pName = nullptr;
-    if (XFetchName(m_pDisplay, p_window, &l_pName) && l_pName)
+    XTextProperty l_name{};
+    if (XGetWMName(m_pDisplay, p_window, &l_name))
     {
-        const bool l_bFound = p_name == l_pName;
-        XFree(l_pName);
+        const std::string l_title(reinterpret_cast<const char*>(l_name.value),
+                                  l_name.value ? l_name.nitems : 0);
+        XFree(l_name.value);
         XWindowAttributes l_attributes;
-        if (l_bFound && XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) &&
+        if (l_title == p_name && XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) &&
             l_attributes.map_state == IsViewable)
         {
             return p_window;
@@ -120,27 +121,24 @@ unsigned long ViewerSession::_findWindow(unsigned long p_window, const std::stri
     return l_found;
 }
 
-bool ViewerSession::WaitForWindow(const std::string& p_name)
+unsigned long ViewerSession::WaitForWindow(const std::string& p_name)
 {
     const auto l_end = std::chrono::steady_clock::now() + c_timeout;
     while (std::chrono::steady_clock::now() < l_end)
     {
         if (const unsigned long l_window = _findWindow(DefaultRootWindow(m_pDisplay), p_name))
         {
-            if (p_name == c_frameName)
-            {
-                m_frame = l_window;
-            }
-            return true;
+            return l_window;
         }
         Pause(100);
     }
-    return false;
+    return 0;
 }
 
 bool ViewerSession::WaitForFrame()
 {
-    return WaitForWindow(c_frameName);
+    m_frame = WaitForWindow(c_frameName);
+    return m_frame != 0;
 }
 
 std::vector<std::string> ViewerSession::ReadLog() const
@@ -242,7 +240,12 @@ void ViewerSession::_sync()
 
 void ViewerSession::MovePointer(int p_x, int p_y)
 {
-    XWarpPointer(m_pDisplay, None, m_frame, 0, 0, 0, 0, p_x, p_y);
+    MovePointerTo(m_frame, p_x, p_y);
+}
+
+void ViewerSession::MovePointerTo(unsigned long p_window, int p_x, int p_y)
+{
+    XWarpPointer(m_pDisplay, None, p_window, 0, 0, 0, 0, p_x, p_y);
     _sync();
 }
 

@@ -34,8 +34,9 @@ public:
                const std::vector<std::string>& p_environment = {});
     // Waits for the main frame to be mapped; false after the time-out.
     bool WaitForFrame();
-    // Waits for a window of the viewer titled p_name to be mapped.
-    bool WaitForWindow(const std::string& p_name);
+    // Waits for a window titled p_name to be mapped; the window, 0 after the time-out. GTK leaves a
+    // message box with the default caption untitled: its name is empty.
+    unsigned long WaitForWindow(const std::string& p_name);
     // Waits until the log holds p_count lines equal to p_line; false after the time-out.
     bool WaitForLogLine(const std::string& p_line, int p_count = 1);
     std::vector<std::string> ReadLog() const;
@@ -47,7 +48,9 @@ public:
     // Grabs until the picture has stopped changing, so that every queued frame has been drawn.
     Picture GrabSettled();
 
+    // The pointer to (p_x, p_y) in the frame's coordinates, or in p_window's.
     void MovePointer(int p_x, int p_y);
+    void MovePointerTo(unsigned long p_window, int p_x, int p_y);
     void PressButton(unsigned int p_button);
     void ReleaseButton(unsigned int p_button);
     void TapKey(const char* p_keysym, bool p_bAlt = false, bool p_bControl = false);

@@ -197,7 +197,7 @@ TEST_F(ViewerOnSample, OpensASceneThroughTheMenuAndReloadsThatOne)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_viewer.TapKey("Down");
     m_viewer.TapKey("Return");
-    ASSERT_TRUE(m_viewer.WaitForWindow("Ouvrir une scene"));
+    ASSERT_NE(m_viewer.WaitForWindow("Ouvrir une scene"), 0u);
     // With no window manager the keys go to the window under the pointer: the dialog's.
     m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
     m_viewer.TapKey("l", false, true);
@@ -226,21 +226,45 @@ TEST(Viewer, ReadsNumbersInTheCLocaleUnderAFrenchOne)
     EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
 }
 
-TEST(Viewer, WithoutItsPluginOpensWithNoPanelAndExitsCleanly)
+// The engine library alone in a folder of the session, which the viewer searches first; the plug-in is
+// looked for beside it.
+std::filesystem::path EngineAlone(const ViewerSession& p_viewer)
 {
-    ViewerSession l_viewer;
-    // The engine library alone in a folder searched first: the plug-in beside it is missing.
-    const std::filesystem::path l_lib = l_viewer.GetFolder() / "lib";
+    const std::filesystem::path l_lib = p_viewer.GetFolder() / "lib";
     std::filesystem::create_directories(l_lib);
     const std::filesystem::path l_engine = std::filesystem::canonical(VELMOR_ENGINE_PATH);
     std::filesystem::copy_file(l_engine, l_lib / l_engine.filename());
     std::filesystem::copy_file(l_engine, l_lib / "libVelmor3D.so.0.1");
+    return l_lib;
+}
+
+TEST(Viewer, WithoutItsPluginOpensWithNoPanelAndExitsCleanly)
+{
+    ViewerSession l_viewer;
+    const std::filesystem::path l_lib = EngineAlone(l_viewer);
     l_viewer.Start({c_primitives}, {"LD_LIBRARY_PATH=" + l_lib.string()});
     ASSERT_TRUE(l_viewer.WaitForFrame()) << l_viewer.ReadOutput();
     ASSERT_TRUE(l_viewer.WaitForLogLine("Root :: LoadPlugin - Fail"));
     EXPECT_EQ(l_viewer.CountLogLine("Velmor3D Initialised"), 0);
     EXPECT_EQ(l_viewer.CountLogLine("Scene cleared"), 0);
     EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+
+TEST(Viewer, AnEngineThatFailsToStartIsReportedAndTheFrameClosesItself)
+{
+    ViewerSession l_viewer;
+    // A plug-in whose driver throws when asked for the render system.
+    const std::filesystem::path l_lib = EngineAlone(l_viewer);
+    std::filesystem::copy_file(VELMOR_THROWING_DRIVER_PLUGIN, l_lib / "Lumenplug.so");
+    l_viewer.Start({c_primitives}, {"LD_LIBRARY_PATH=" + l_lib.string()});
+    const unsigned long l_box = l_viewer.WaitForWindow("");
+    ASSERT_NE(l_box, 0u) << l_viewer.ReadOutput();
+    l_viewer.MovePointerTo(l_box, 10, 10);
+    l_viewer.TapKey("Return");
+    EXPECT_EQ(l_viewer.WaitForExit(), 0) << l_viewer.ReadOutput();
+    EXPECT_EQ(l_viewer.CountLogLine("Initialising Velmor3D"), 1);
+    EXPECT_EQ(l_viewer.CountLogLine("Velmor3D Initialised"), 0);
+    EXPECT_EQ(l_viewer.CountLogLine("Scene cleared"), 0);
 }
 
 TEST(Viewer, InstalledItFindsTheEngineAndItsPlugin)
