@@ -12,6 +12,7 @@
 #include <Velmor3D/scene_file/SceneFileParser.h>
 
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
@@ -67,6 +68,9 @@ void MainFrame::LoadScene(const Velmor::String& p_fileName)
 
 void MainFrame::_createMenuBar()
 {
+    // The accelerators are kept as written; wxWidgets cannot read "CTRL+F+O" and would say so on every
+    // start.
+    const wxLogNull l_quiet;
     wxMenuBar* l_pMenuBar = new wxMenuBar;
     wxMenu* l_pFileMenu = new wxMenu;
     l_pFileMenu->Append(eOpenScene, wxString::FromUTF8("&Ouvrir une Scene\tCTRL+F+O"), wxEmptyString,
