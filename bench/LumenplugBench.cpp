@@ -1,11 +1,9 @@
-#include "GlHost.h"
-#include "XvfbServer.h"
+#include <GlHost.h>
+#include <XvfbServer.h>
 
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene_file/SceneFileParser.h>
-
-#include <X11/Xlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -13,29 +11,15 @@
 
 namespace
 {
-// The program's own X server, in memory, started before the first benchmark: Mesa draws with its software
-// renderer.
-bool StartServer(std::string& p_error)
-{
-    static XvfbServer s_server;
-    static std::string s_error;
-    static const bool s_bStarted = []()
-    {
-        XInitThreads();
-        return s_server.Start(s_error);
-    }();
-    p_error = s_error;
-    return s_bStarted;
-}
-
 // Forced frames of a sample scene in a 640 x 480 window, after the frames that build its buffers and
 // initialise its materials.
 void Frames(benchmark::State& p_state, const char* p_sample)
 {
-    std::string l_error;
-    if (!StartServer(l_error))
+    // The program's own X server, in memory: Mesa draws with its software renderer.
+    const std::string& l_serverError = XvfbServer::StartForProgram();
+    if (!l_serverError.empty())
     {
-        p_state.SkipWithError(l_error.c_str());
+        p_state.SkipWithError(l_serverError.c_str());
         return;
     }
     constexpr int l_iWidth = 640;
@@ -48,8 +32,12 @@ void Frames(benchmark::State& p_state, const char* p_sample)
     }
     l_host.OpenRenderWindow(l_host.CreateWindow(l_iWidth, l_iHeight), l_iWidth, l_iHeight);
     const std::string l_path = std::string(VELMOR_SAMPLES_DIR) + "/" + p_sample + ".vscn";
-    Velmor3D::MaterialManager::Read(l_path);
-    Velmor3D::SceneFileParser().ParseFile(l_path);
+    if (!Velmor3D::MaterialManager::Read(l_path) || !Velmor3D::SceneFileParser().ParseFile(l_path))
+    {
+        p_state.SkipWithError(("the sample " + l_path + " does not load").c_str());
+        l_host.Stop();
+        return;
+    }
     l_host.RenderFrames(2);
     unsigned int l_uiTriangles = 0;
     Velmor3D::Scene& l_scene = *l_host.GetScene();

@@ -1,10 +1,7 @@
-#include "RecordingRenderSystem.h"
+#include <RecordingRenderSystem.h>
 
 #include <Velmor3D/mesh/MeshLoader.h>
 #include <Velmor3D/mesh/MeshManager.h>
-#include <Velmor3D/render_system/RendererDriver.h>
-#include <Velmor3D/render_system/RendererServer.h>
-#include <Velmor3D/render_system/Root.h>
 #include <VelmorUtils/File.h>
 
 #include <benchmark/benchmark.h>
@@ -15,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 

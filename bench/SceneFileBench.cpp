@@ -1,4 +1,4 @@
-#include "RecordingRenderSystem.h"
+#include <RecordingRenderSystem.h>
 
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/scene/MaterialManager.h>

@@ -1,16 +1,8 @@
-#include "RecordingRenderSystem.h"
+#include <RecordingRenderSystem.h>
 
 #include <Velmor3D/mesh/MeshManager.h>
-#include <Velmor3D/render_system/BufferManager.h>
-#include <Velmor3D/render_system/RendererDriver.h>
-#include <Velmor3D/render_system/RendererServer.h>
-#include <Velmor3D/render_system/Root.h>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <iostream>
-#include <memory>
 
 using Velmor3D::Mesh;
 using Velmor3D::MeshManager;

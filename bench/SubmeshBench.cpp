@@ -1,19 +1,13 @@
-#include "RecordingRenderSystem.h"
+#include <RecordingRenderSystem.h>
 
 #include <CallRecorder.h>
 
 #include <Velmor3D/mesh/Submesh.h>
-#include <Velmor3D/render_system/BufferManager.h>
-#include <Velmor3D/render_system/RendererDriver.h>
-#include <Velmor3D/render_system/RendererServer.h>
-#include <Velmor3D/render_system/Root.h>
 #include <VelmorUtils/File.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <CallRecorder.h>
+#include <RecordingRenderSystem.h>
 
 #include <Velmor3D/render_system/BufferManager.h>
-#include <Velmor3D/render_system/RendererDriver.h>
-#include <Velmor3D/render_system/RendererServer.h>
-#include <Velmor3D/render_system/Root.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -24,17 +25,10 @@ namespace FuzzEngine
     std::abort();
 }
 
-// The root is never destroyed: at exit the singletons that its destruction reports to may be gone
-// already. It stays reachable, so no leak is reported. The folder goes at exit.
+// The folder goes at exit.
 inline std::string Start(const char* p_fuzzer)
 {
-    static Velmor3D::Root* s_pRoot = new Velmor3D::Root(25);
-    s_pRoot->LoadPlugin("RecordingPlugin.so");
-    if (s_pRoot->GetRendererServer().GetDriverCount() != 1)
-    {
-        Fail(p_fuzzer, "the recording render system did not load");
-    }
-    s_pRoot->GetRendererServer().GetDriver(0)->CreateRenderSystem();
+    EnsureRenderSystem();
     static const std::string s_folder =
         (std::filesystem::temp_directory_path() / (std::string(p_fuzzer) + "-" + std::to_string(getpid())))
             .string();
@@ -46,6 +40,13 @@ inline std::string Start(const char* p_fuzzer)
             std::filesystem::remove_all(s_folder, l_error);
         });
     return s_folder;
+}
+
+// The input as a file, for the readers that open files.
+inline void WriteInput(const std::string& p_path, const uint8_t* p_data, size_t p_size)
+{
+    std::ofstream(p_path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(p_data), std::streamsize(p_size));
 }
 
 // What a frame would release after an input: the buffers of the submeshes gone, and the record of the

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 using Velmor3D::MeshLoader;
@@ -25,8 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size)
 {
     const std::string l_input = g_folder + "/input.vmsh";
-    std::ofstream(l_input, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(p_data), std::streamsize(p_size));
+    FuzzEngine::WriteInput(l_input, p_data, p_size);
     MeshLoader l_loader;
     const MeshLoader::MeshPtr l_pMesh = l_loader.LoadFromFile(l_input);
     const std::string l_copies = g_folder + "/copies";

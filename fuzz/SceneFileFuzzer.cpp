@@ -9,18 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
 {
 std::string g_folder;
-
-void WriteInput(const std::string& p_path, const uint8_t* p_data, size_t p_size)
-{
-    std::ofstream(p_path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(p_data), std::streamsize(p_size));
-}
 } // namespace
 
 // The inputs sit beside copies of the samples' meshes, images and shaders, so that the paths the seeds
@@ -42,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size)
 {
     const std::string l_scene = g_folder + "/input.vscn";
-    WriteInput(l_scene, p_data, p_size);
+    FuzzEngine::WriteInput(l_scene, p_data, p_size);
     Velmor3D::SceneManager::CreateElement("MainScene");
     if (!Velmor3D::SceneFileParser().ParseFile(l_scene))
     {

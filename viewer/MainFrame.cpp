@@ -88,13 +88,9 @@ void MainFrame::_initialiseEngine()
     try
     {
         m_pRoot->LoadPlugin("Lumenplug.so");
-        Velmor3D::Root& l_root = *m_pRoot;
-        if (l_root.GetRendererServer().GetDriverCount() == 0)
-        {
-            return;
-        }
+        // Null when the plug-in gave no driver.
         const Velmor::Templates::SharedPtr<Velmor3D::RendererDriver> l_pDriver =
-            l_root.GetRendererServer().GetDriver(0);
+            m_pRoot->GetRendererServer().GetDriver(0);
         if (l_pDriver.null())
         {
             return;

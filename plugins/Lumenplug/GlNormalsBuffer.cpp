@@ -2,11 +2,6 @@
 
 namespace Lumen
 {
-void GlNormalsBuffer::Initialise()
-{
-    m_pObject->Upload(GetBuffer(), GetFilled());
-}
-
 void GlNormalsBuffer::Activate()
 {
     m_pObject->Bind();

@@ -8,6 +8,8 @@
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SceneNode.h>
 
+#include <algorithm>
+
 using Velmor::Math::Matrix4x4;
 using Velmor::Math::Vector3;
 using Velmor::Math::Vector4;
@@ -101,6 +103,13 @@ void GlPicker::_test(Velmor3D::Geometry& p_geometry, const Matrix4x4& p_placemen
         {
             for (const Velmor3D::Submesh::FacePtr& l_pFace : l_pGroup->faces)
             {
+                // A face may be made without its vertices; there is nothing of it to hit.
+                if (std::any_of(l_pFace->corners.begin(), l_pFace->corners.end(),
+                                [](const Velmor3D::Face::Corner& p_corner)
+                                { return p_corner.vertex.null(); }))
+                {
+                    continue;
+                }
                 Point3 l_corners[3];
                 for (int i = 0; i < 3; ++i)
                 {

@@ -49,6 +49,7 @@ void GlPipeline::Reset()
         _matrixMode(eMATRIX_MODE(l_iMode));
         _loadIdentity();
     }
+    _matrixMode(eModelView);
 }
 
 void GlPipeline::_matrixMode(eMATRIX_MODE p_eMode)
@@ -63,11 +64,6 @@ void GlPipeline::_matrixMode(eMATRIX_MODE p_eMode)
 bool GlPipeline::_loadIdentity()
 {
     return _load(Pipeline::_loadIdentity());
-}
-
-bool GlPipeline::_pushMatrix()
-{
-    return Pipeline::_pushMatrix();
 }
 
 bool GlPipeline::_popMatrix()

@@ -25,7 +25,6 @@ public:
 protected:
     void _matrixMode(eMATRIX_MODE p_eMode) override;
     bool _loadIdentity() override;
-    bool _pushMatrix() override;
     bool _popMatrix() override;
     bool _translate(const Velmor::Math::Point<float, 3>& p_translation) override;
     bool _rotate(const Velmor::Math::Quaternion& p_rotation) override;

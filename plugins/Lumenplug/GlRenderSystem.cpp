@@ -207,11 +207,6 @@ void GlRenderSystem::EndFrame()
     GlStatistics::CountFrame();
 }
 
-void GlRenderSystem::CountDrawCall()
-{
-    GlStatistics::CountDrawCall();
-}
-
 SharedPtr<Velmor3D::SubmeshRenderer> GlRenderSystem::_createSubmeshRenderer()
 {
     return SharedPtr<Velmor3D::SubmeshRenderer>(new GlSubmeshRenderer(*this));

@@ -65,7 +65,6 @@ public:
     int GetFrameHeight() const { return m_iFrameHeight; }
     // The fixed-function texture units of the current context.
     int GetTextureUnits() const { return m_iTextureUnits; }
-    void CountDrawCall();
 
 protected:
     Velmor::Templates::SharedPtr<Velmor3D::SubmeshRenderer> _createSubmeshRenderer() override;

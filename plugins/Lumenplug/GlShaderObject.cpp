@@ -28,10 +28,15 @@ const char* StageName(unsigned int p_eStage)
 }
 } // namespace
 
-void GlShaderObject::LogLines(const char* p_text)
+void GlShaderObject::LogInfoLog(GLuint p_uiName, PFNGLGETSHADERIVPROC p_pfnGetParameter,
+                                PFNGLGETSHADERINFOLOGPROC p_pfnGetInfoLog)
 {
+    GLint l_iLogLength = 0;
+    p_pfnGetParameter(p_uiName, GL_INFO_LOG_LENGTH, &l_iLogLength);
+    std::vector<GLchar> l_log(size_t(std::max(l_iLogLength, 1)), '\0');
+    p_pfnGetInfoLog(p_uiName, GLsizei(l_log.size()), nullptr, l_log.data());
     // One message a line: the log cuts messages at 255 characters.
-    std::istringstream l_lines(p_text);
+    std::istringstream l_lines(l_log.data());
     for (std::string l_line; std::getline(l_lines, l_line);)
     {
         Log::LogMessage(l_line);
@@ -80,12 +85,8 @@ bool GlShaderObject::Compile()
     glGetShaderiv(l_uiName, GL_COMPILE_STATUS, &l_iCompiled);
     if (l_iCompiled != GL_TRUE)
     {
-        GLint l_iLogLength = 0;
-        glGetShaderiv(l_uiName, GL_INFO_LOG_LENGTH, &l_iLogLength);
-        std::vector<GLchar> l_log(size_t(std::max(l_iLogLength, 1)), '\0');
-        glGetShaderInfoLog(l_uiName, GLsizei(l_log.size()), nullptr, l_log.data());
         Log::LogMessage("GlShaderObject :: Compile - the %s stage does not compile:", StageName(m_eStage));
-        LogLines(l_log.data());
+        LogInfoLog(l_uiName, glGetShaderiv, glGetShaderInfoLog);
         m_pObject.reset();
         return false;
     }

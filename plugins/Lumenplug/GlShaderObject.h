@@ -25,8 +25,10 @@ public:
     // False without a context, and for a geometry stage the context cannot run.
     bool Compile() override;
 
-    // The lines of a compiler's or linker's report, each in the log.
-    static void LogLines(const char* p_text);
+    // The compiler's report on a shader, or the linker's on a program (their two getters), a line of the
+    // log for each of its lines.
+    static void LogInfoLog(GLuint p_uiName, PFNGLGETSHADERIVPROC p_pfnGetParameter,
+                           PFNGLGETSHADERINFOLOGPROC p_pfnGetInfoLog);
 
     bool IsCompiled() const { return m_bCompiled; }
     // 0 until compiled.

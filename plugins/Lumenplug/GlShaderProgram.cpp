@@ -6,9 +6,7 @@
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/UniformVariable.h>
 
-#include <algorithm>
 #include <typeinfo>
-#include <vector>
 
 using Velmor::String;
 using Velmor::Templates::SharedPtr;
@@ -86,12 +84,8 @@ bool GlShaderProgram::Link()
     glGetProgramiv(l_uiProgram, GL_LINK_STATUS, &l_iLinked);
     if (l_iLinked != GL_TRUE)
     {
-        GLint l_iLogLength = 0;
-        glGetProgramiv(l_uiProgram, GL_INFO_LOG_LENGTH, &l_iLogLength);
-        std::vector<GLchar> l_log(size_t(std::max(l_iLogLength, 1)), '\0');
-        glGetProgramInfoLog(l_uiProgram, GLsizei(l_log.size()), nullptr, l_log.data());
         Velmor3D::Log::LogMessage("GlShaderProgram :: Link - the program does not link:");
-        GlShaderObject::LogLines(l_log.data());
+        GlShaderObject::LogInfoLog(l_uiProgram, glGetProgramiv, glGetProgramInfoLog);
         m_pProgram.reset();
         return false;
     }

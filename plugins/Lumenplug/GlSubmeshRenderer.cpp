@@ -3,6 +3,7 @@
 #include "GlPrimitive.h"
 #include "GlRenderSystem.h"
 #include "GlShaderProgram.h"
+#include "GlStatistics.h"
 #include "GlTextureBuffer.h"
 #include "GlVertexAttribsBuffer.h"
 #include "GlVertexBuffer.h"
@@ -26,38 +27,61 @@ GlSubmeshRenderer::GlSubmeshRenderer(GlRenderSystem& p_system) : m_system(p_syst
     m_lines.reset(new GlVertexBuffer(p_system));
     m_linesNormals.reset(new GlNormalsBuffer(p_system));
     m_linesTexCoords.reset(new GlTextureBuffer(p_system));
-    for (const SharedPtr<Velmor3D::Buffer3D<float>>& l_pBuffer :
-         {SharedPtr<Velmor3D::Buffer3D<float>>(m_triangles),
-          SharedPtr<Velmor3D::Buffer3D<float>>(m_trianglesNormals),
-          SharedPtr<Velmor3D::Buffer3D<float>>(m_trianglesTangents),
-          SharedPtr<Velmor3D::Buffer3D<float>>(m_trianglesTexCoords),
-          SharedPtr<Velmor3D::Buffer3D<float>>(m_lines), SharedPtr<Velmor3D::Buffer3D<float>>(m_linesNormals),
-          SharedPtr<Velmor3D::Buffer3D<float>>(m_linesTexCoords)})
+    for (const SharedPtr<Velmor3D::Buffer3D<float>>& l_pBuffer : _buffers())
     {
         Velmor3D::BufferManager::AddBuffer<float>(l_pBuffer);
     }
 }
 
+GlSubmeshRenderer::~GlSubmeshRenderer()
+{
+    Cleanup();
+    m_system.GetQueue().Push(
+        [l_buffers = _buffers()]()
+        {
+            for (const SharedPtr<Velmor3D::Buffer3D<float>>& l_pBuffer : l_buffers)
+            {
+                Velmor3D::BufferManager::DeleteBuffer<float>(l_pBuffer);
+            }
+        });
+}
+
+GlSubmeshRenderer::Buffers GlSubmeshRenderer::_buffers() const
+{
+    return {SharedPtr<Velmor3D::Buffer3D<float>>(m_triangles),
+            SharedPtr<Velmor3D::Buffer3D<float>>(m_trianglesNormals),
+            SharedPtr<Velmor3D::Buffer3D<float>>(m_trianglesTangents),
+            SharedPtr<Velmor3D::Buffer3D<float>>(m_trianglesTexCoords),
+            SharedPtr<Velmor3D::Buffer3D<float>>(m_lines),
+            SharedPtr<Velmor3D::Buffer3D<float>>(m_linesNormals),
+            SharedPtr<Velmor3D::Buffer3D<float>>(m_linesTexCoords)};
+}
+
+std::array<GlBufferObject*, 7> GlSubmeshRenderer::_objects() const
+{
+    return {&static_cast<GlVertexBuffer&>(*m_triangles).GetObject(),
+            &static_cast<GlNormalsBuffer&>(*m_trianglesNormals).GetObject(),
+            &static_cast<GlVertexAttribsBuffer&>(*m_trianglesTangents).GetObject(),
+            &static_cast<GlTextureBuffer&>(*m_trianglesTexCoords).GetObject(),
+            &static_cast<GlVertexBuffer&>(*m_lines).GetObject(),
+            &static_cast<GlNormalsBuffer&>(*m_linesNormals).GetObject(),
+            &static_cast<GlTextureBuffer&>(*m_linesTexCoords).GetObject()};
+}
+
 void GlSubmeshRenderer::Cleanup()
 {
-    static_cast<GlVertexBuffer&>(*m_triangles).GetObject().Release();
-    static_cast<GlNormalsBuffer&>(*m_trianglesNormals).GetObject().Release();
-    static_cast<GlVertexAttribsBuffer&>(*m_trianglesTangents).GetObject().Release();
-    static_cast<GlTextureBuffer&>(*m_trianglesTexCoords).GetObject().Release();
-    static_cast<GlVertexBuffer&>(*m_lines).GetObject().Release();
-    static_cast<GlNormalsBuffer&>(*m_linesNormals).GetObject().Release();
-    static_cast<GlTextureBuffer&>(*m_linesTexCoords).GetObject().Release();
+    for (GlBufferObject* l_pObject : _objects())
+    {
+        l_pObject->Release();
+    }
 }
 
 void GlSubmeshRenderer::Initialise()
 {
-    m_triangles->Initialise();
-    m_trianglesNormals->Initialise();
-    m_trianglesTangents->Initialise();
-    m_trianglesTexCoords->Initialise();
-    m_lines->Initialise();
-    m_linesNormals->Initialise();
-    m_linesTexCoords->Initialise();
+    for (const SharedPtr<Velmor3D::Buffer3D<float>>& l_pBuffer : _buffers())
+    {
+        l_pBuffer->Initialise();
+    }
 }
 
 void GlSubmeshRenderer::Draw(Velmor3D::eDRAW_TYPE p_eDisplayMode, SharedPtr<Velmor3D::Pass> p_pPass)
@@ -111,7 +135,7 @@ void GlSubmeshRenderer::Draw(Velmor3D::eDRAW_TYPE p_eDisplayMode, SharedPtr<Velm
         Velmor3D::Pipeline::Apply(l_pProgram);
     }
     glDrawArrays(GlPrimitive(p_eDisplayMode), 0, GLsizei(l_uiVertices));
-    m_system.CountDrawCall();
+    GlStatistics::CountDrawCall();
     if (l_bTangents)
     {
         l_tangents.Deactivate();

@@ -4,6 +4,8 @@
 
 #include <Velmor3D/render_system/Log.h>
 
+#include <vector>
+
 namespace Lumen
 {
 void GlTexture::Upload(unsigned int p_uiWidth, unsigned int p_uiHeight, const unsigned char* p_pixels)

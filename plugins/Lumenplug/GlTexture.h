@@ -3,7 +3,6 @@
 #include "GlObjectRegistry.h"
 
 #include <memory>
-#include <vector>
 
 namespace Lumen
 {

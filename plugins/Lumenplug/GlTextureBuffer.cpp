@@ -2,11 +2,6 @@
 
 namespace Lumen
 {
-void GlTextureBuffer::Initialise()
-{
-    m_pObject->Upload(GetBuffer(), GetFilled());
-}
-
 void GlTextureBuffer::Activate()
 {
     m_pObject->Bind();

@@ -2,11 +2,6 @@
 
 namespace Lumen
 {
-void GlVertexAttribsBuffer::Initialise()
-{
-    m_pObject->Upload(GetBuffer(), GetFilled());
-}
-
 void GlVertexAttribsBuffer::Activate()
 {
     m_pObject->Bind();

@@ -2,11 +2,6 @@
 
 namespace Lumen
 {
-void GlVertexBuffer::Initialise()
-{
-    m_pObject->Upload(GetBuffer(), GetFilled());
-}
-
 void GlVertexBuffer::Activate()
 {
     m_pObject->Bind();

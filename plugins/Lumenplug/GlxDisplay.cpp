@@ -21,10 +21,12 @@ namespace
 {
 // Xlib has one error handler for the whole process: while a trap is set, the errors of the trapped
 // connection are recorded and those of any other connection go to the handler that was there before.
+// Xlib may call the handler on another thread, for another connection, while a trap is set: what it reads
+// of the trap is atomic. Only the trapping thread sees its own connection's errors.
 std::mutex g_trapMutex;
-Display* g_pTrapped = nullptr;
+std::atomic<Display*> g_pTrapped{nullptr};
 int g_iTrappedError = 0;
-XErrorHandler g_pfnPreviousHandler = nullptr;
+std::atomic<XErrorHandler> g_pfnPreviousHandler{nullptr};
 
 int TrapError(Display* p_pDisplay, XErrorEvent* p_pEvent)
 {
@@ -36,7 +38,8 @@ int TrapError(Display* p_pDisplay, XErrorEvent* p_pEvent)
         }
         return 0;
     }
-    return g_pfnPreviousHandler ? g_pfnPreviousHandler(p_pDisplay, p_pEvent) : 0;
+    const XErrorHandler l_pfnPrevious = g_pfnPreviousHandler;
+    return l_pfnPrevious ? l_pfnPrevious(p_pDisplay, p_pEvent) : 0;
 }
 
 // Catches the X errors of the requests made on one connection while it lives.

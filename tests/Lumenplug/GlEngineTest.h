@@ -1,9 +1,9 @@
 #pragma once
 
 #include "GlHost.h"
-#include "XvfbServer.h"
 
 #include <TemporaryFolder.h>
+#include <XvfbServer.h>
 
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/mesh/MeshManager.h>
@@ -13,8 +13,6 @@
 #include <Velmor3D/scene/Material.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/Pass.h>
-
-#include <X11/Xlib.h>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +51,7 @@ protected:
     void SetUp() override
     {
         TemporaryFolder::SetUp();
-        const std::string& l_serverError = StartServer();
+        const std::string& l_serverError = XvfbServer::StartForProgram();
         ASSERT_EQ(l_serverError, "");
         m_iXErrors = GlHost::GetXErrors();
         m_log = PathOf("engine.log");
@@ -170,20 +168,6 @@ protected:
             }
         }
         return l_lines;
-    }
-
-    // Once for the program, before any other X call: its X server, stopped when the program ends. The
-    // reason it did not start, empty when it did.
-    static const std::string& StartServer()
-    {
-        static XvfbServer s_server;
-        static const std::string s_error = []()
-        {
-            XInitThreads();
-            std::string l_error;
-            return s_server.Start(l_error) ? std::string() : l_error;
-        }();
-        return s_error;
     }
 
     int m_iXErrors = 0;

@@ -140,7 +140,7 @@ std::vector<GlHost::Pixel> GlHost::Read(unsigned long p_window, int p_iWidth, in
         XGetImage(m_pDisplay, p_window, 0, 0, unsigned(p_iWidth), unsigned(p_iHeight), AllPlanes, ZPixmap);
     if (!l_pImage)
     {
-        return l_pixels;
+        return std::vector<Pixel>(size_t(p_iWidth) * size_t(p_iHeight), Pixel{-1, -1, -1});
     }
     l_pixels.reserve(size_t(p_iWidth) * size_t(p_iHeight));
     for (int l_iY = 0; l_iY < p_iHeight; ++l_iY)

@@ -39,7 +39,8 @@ public:
     unsigned long CreateWindow(int p_iWidth, int p_iHeight);
     void DestroyWindow(unsigned long p_window);
     void ResizeWindow(unsigned long p_window, int p_iWidth, int p_iHeight);
-    // Row after row from the top.
+    // Row after row from the top, always p_iWidth by p_iHeight: a window that cannot be read gives pixels
+    // of -1, a colour nothing expects.
     std::vector<Pixel> Read(unsigned long p_window, int p_iWidth, int p_iHeight) const;
     Pixel ReadPixel(unsigned long p_window, int p_iX, int p_iY) const;
     // X errors of the process since it started.

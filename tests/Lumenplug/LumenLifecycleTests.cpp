@@ -1,5 +1,6 @@
 #include "GlEngineTest.h"
 
+#include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/FrameEvent.h>
 #include <Velmor3D/render_system/FrameListener.h>
 #include <Velmor3D/render_system/RenderSystem.h>
@@ -129,7 +130,7 @@ TEST_F(LumenLifecycle, RootMadeAndEndedTwiceLeavesNoGlObjectBehind)
     for (const auto& l_shutdown : l_shutdowns)
     {
         // Six buffers (the line normals stay empty), a texture, two stages and a program.
-        EXPECT_GE(l_shutdown.first, 10);
+        EXPECT_EQ(l_shutdown.first, 10);
         EXPECT_EQ(l_shutdown.second, 0);
     }
 }
@@ -308,4 +309,40 @@ TEST_F(LumenLifecycle, OverlayBracketsDrawInWindowPixels)
     EXPECT_TRUE(Near(At(15, 15), {0, 255, 0}));
     EXPECT_TRUE(Near(At(25, 25), g_black));
     EXPECT_TRUE(Near(At(15, sm_iHeight - 16), g_black));
+}
+
+// A submesh that goes, as when the viewer reloads a scene, gives its buffer objects back and, by the next
+// frame, its buffers' place in the buffer manager.
+TEST_F(LumenLifecycle, ASubmeshThatGoesGivesItsBuffersBack)
+{
+    const MaterialPtr l_pRed = Flat("Red", 1.0f, 0.0f, 0.0f);
+    m_pHost->RenderFrames(1);
+    const unsigned int l_uiHeld = m_pHost->GetStatistics().m_uiObjectsHeld;
+    const size_t l_buffers = BufferManager::GetBuffers<float>().GetBuffers().size();
+    Cube("Gone", l_pRed);
+    Sun();
+    m_pHost->RenderFrames(2);
+    ASSERT_TRUE(Near(Centre(), {255, 0, 0}));
+    EXPECT_EQ(BufferManager::GetBuffers<float>().GetBuffers().size(), l_buffers + 7);
+    EXPECT_GT(m_pHost->GetStatistics().m_uiObjectsHeld, l_uiHeld);
+    Scene()->ClearScene();
+    MeshManager::Clear();
+    m_pHost->RenderFrames(2);
+    EXPECT_EQ(m_pHost->GetStatistics().m_uiObjectsHeld, l_uiHeld);
+    EXPECT_EQ(BufferManager::GetBuffers<float>().GetBuffers().size(), l_buffers);
+    EXPECT_TRUE(BufferManager::GetBuffers<float>().GetToDelete().empty());
+}
+
+// A graphics error made during a frame is logged at the frame's end, once, and counted.
+TEST_F(LumenLifecycle, AGlErrorOfAFrameIsLoggedAtItsEnd)
+{
+    const unsigned int l_uiErrors = m_pHost->GetStatistics().m_uiErrors;
+    m_pRenderWindow->GetListener()->PostEvent(
+        SharedPtr<FrameEvent>(new Calling(FrameEvent::eQueueRender, []() { glEnable(GLenum(0xFFFF)); })));
+    m_pHost->RenderFrames(2);
+    EXPECT_EQ(LinesWith("GL error"),
+              std::vector<std::string>{"GlRenderSystem :: EndFrame - GL error 0x0500"});
+    EXPECT_EQ(m_pHost->GetStatistics().m_uiErrors, l_uiErrors + 1);
+    // The error was made on purpose: the fixture's check for errors starts from an empty log.
+    Velmor3D::Log::SetFileName(m_log);
 }

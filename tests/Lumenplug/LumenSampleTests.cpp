@@ -1,25 +1,11 @@
 #include "GlEngineTest.h"
 
-#include <Velmor3D/scene_file/SceneFileParser.h>
+#include <SampleScenes.h>
 
-#include <filesystem>
+#include <Velmor3D/scene_file/SceneFileParser.h>
 
 namespace
 {
-std::vector<std::string> SampleSceneNames()
-{
-    std::vector<std::string> l_scenes;
-    for (const auto& l_entry : std::filesystem::directory_iterator(VELMOR_SAMPLES_DIR))
-    {
-        if (l_entry.path().extension() == ".vscn")
-        {
-            l_scenes.push_back(l_entry.path().stem().string());
-        }
-    }
-    std::sort(l_scenes.begin(), l_scenes.end());
-    return l_scenes;
-}
-
 class LumenSample : public GlEngineTest, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -33,8 +19,8 @@ TEST_P(LumenSample, RendersWithoutAComplaint)
     ASSERT_TRUE(Velmor3D::MaterialManager::Read(l_path));
     ASSERT_TRUE(Velmor3D::SceneFileParser().ParseFile(l_path));
     m_pHost->RenderFrames(2);
-    for (const char* l_complainer : {"GlxDisplay", "GlShaderObject", "GlShaderProgram", "LumenTexture",
-                                     "GlViewportRenderer", "GlLightRenderer", "GlPassRenderer"})
+    for (const char* l_complainer : {"GlRenderSystem ::", "GlxDisplay", "GlShaderObject", "GlShaderProgram",
+                                     "GlTexture", "GlViewportRenderer", "GlLightRenderer", "GlPassRenderer"})
     {
         EXPECT_EQ(LinesWith(l_complainer), std::vector<std::string>());
     }
@@ -45,5 +31,5 @@ TEST_P(LumenSample, RendersWithoutAComplaint)
     EXPECT_GT(l_drawn, sm_iWidth * sm_iHeight / 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, LumenSample, ::testing::ValuesIn(SampleSceneNames()),
+INSTANTIATE_TEST_SUITE_P(Samples, LumenSample, ::testing::ValuesIn(SampleSceneNames(VELMOR_SAMPLES_DIR)),
                          [](const ::testing::TestParamInfo<std::string>& p_info) { return p_info.param; });

@@ -1,28 +1,16 @@
 #include "SceneFileEngine.h"
 
+#include <SampleScenes.h>
+
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/render_system/ShaderProgram.h>
 #include <Velmor3D/scene/Geometry.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::vector<std::string> SampleSceneNames()
-{
-    std::vector<std::string> l_scenes;
-    for (const auto& l_entry : std::filesystem::directory_iterator(VELMOR_SAMPLES_DIR))
-    {
-        if (l_entry.path().extension() == ".vscn")
-        {
-            l_scenes.push_back(l_entry.path().stem().string());
-        }
-    }
-    return l_scenes;
-}
-
 class SampleScenes : public SceneFileEngine, public ::testing::WithParamInterface<std::string>
 {
 };
@@ -49,5 +37,5 @@ TEST_P(SampleScenes, ParseWithoutAFaultIntoVisibleGeometries)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleScenes, ::testing::ValuesIn(SampleSceneNames()),
+INSTANTIATE_TEST_SUITE_P(Samples, SampleScenes, ::testing::ValuesIn(SampleSceneNames(VELMOR_SAMPLES_DIR)),
                          [](const ::testing::TestParamInfo<std::string>& p_info) { return p_info.param; });

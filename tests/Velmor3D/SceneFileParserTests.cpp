@@ -98,8 +98,12 @@ const FileCase g_fileCases[] = {
     {"HugeSphere",
      "object O\n{\nmesh\n{\ntype sphere 100000 1\n}\n}\n",
      {"Error Line #5 / Too many faces asked for a sphere, at most 524288 in a file"}},
+    // 1,020 meridians make a sphere of 1,038,360 faces.
+    {"SphereCountedByItsFaces",
+     "object O\n{\nmesh\n{\ntype sphere 1020 1\n}\n}\n",
+     {"Error Line #5 / Too many faces asked for a sphere, at most 524288 in a file"}},
     {"PrimitivesBeyondTheBudgetOfAFile",
-     "object A\n{\nmesh\n{\ntype torus 256 256 1 2\n}\n}\nobject B\n{\nmesh\n{\ntype sphere 900 1\n}\n}\n",
+     "object A\n{\nmesh\n{\ntype torus 256 256 1 2\n}\n}\nobject B\n{\nmesh\n{\ntype sphere 650 1\n}\n}\n",
      {"Error Line #12 / Too many faces asked for a sphere, at most 524288 in a file"}},
     {"MeshFileOfAnotherFormat",
      "object O\n{\nmesh\n{\nfile model.obj\n}\n}\n",

@@ -1,9 +1,12 @@
 #include "SceneFileEngine.h"
 
+#include <Velmor3D/mesh/ConicMesh.h>
 #include <Velmor3D/mesh/Face.h>
 #include <Velmor3D/mesh/MeshLoader.h>
+#include <Velmor3D/mesh/PlaneMesh.h>
 #include <Velmor3D/mesh/SmoothingGroup.h>
 #include <Velmor3D/mesh/Submesh.h>
+#include <Velmor3D/mesh/TorusMesh.h>
 #include <Velmor3D/render_system/ShaderProgram.h>
 #include <Velmor3D/render_system/UniformVariable.h>
 #include <Velmor3D/scene/Geometry.h>
@@ -74,7 +77,7 @@ TEST_F(SceneFormat, NodesLightsAndObjectsReachTheMainScene)
               "light Sun\n{\ntype directional\nposition 0 1 0\ndiffuse 0.5 0.6 0.7 0.9\n}\n"
               "light Bulb\n{\ntype point_light\nattenuation 1 0.5 0.25\nambient 0.1 0.1 0.1\n}\n"
               "light Torch\n{\ntype spot_light\ncut_off 30\nexponent 4\nattenuation 2 0 0\n"
-              "specular 1 1 1\norientation 0 0 0 1\n}\n"
+              "specular 1 0.5 0.25\norientation 0 0.7071068 0 0.7071068\n}\n"
               "object Box\n{\nparent Child\nmesh\n{\ntype cube 1 2 3\n}\n}\n"
               "object Loose\n{\n}\n"));
     EXPECT_EQ(FaultLines(), std::vector<std::string>{"Warning Line #17 / More arguments than needed"});
@@ -98,11 +101,15 @@ TEST_F(SceneFormat, NodesLightsAndObjectsReachTheMainScene)
     const auto* l_pBulb = dynamic_cast<const Velmor3D::PointLight*>(l_lights["Bulb"].get());
     ASSERT_NE(l_pBulb, nullptr);
     EXPECT_EQ(Three(l_pBulb->GetAttenuation()), Point3(1.0f, 0.5f, 0.25f));
-    const auto* l_pTorch = dynamic_cast<const Velmor3D::SpotLight*>(l_lights["Torch"].get());
+    EXPECT_EQ(Three(l_pBulb->GetAmbient()), Point3(0.1f, 0.1f, 0.1f));
+    auto* l_pTorch = dynamic_cast<Velmor3D::SpotLight*>(l_lights["Torch"].get());
     ASSERT_NE(l_pTorch, nullptr);
     EXPECT_EQ(l_pTorch->GetCutOff(), 30.0f);
     EXPECT_EQ(l_pTorch->GetExponent(), 4.0f);
     EXPECT_EQ(Three(l_pTorch->GetAttenuation()), Point3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Three(l_pTorch->GetSpecular()), Point3(1.0f, 0.5f, 0.25f));
+    // A quarter turn about y: the first axis no longer lies along x.
+    EXPECT_NEAR(l_pTorch->Get4x4RotationMatrix()[0], 0.0f, 1e-5f);
 
     const Velmor3D::Scene::GeometryPtr l_pBox = m_pMainScene->GetGeometry("Box");
     ASSERT_FALSE(l_pBox.null());
@@ -198,8 +205,27 @@ TEST_F(SceneFormat, PrimitivesTakeTheirParametersInOrder)
                       "object D\n{\nmesh\n{\ntype cone 1 2 1\n}\n}\n"));
     EXPECT_TRUE(FaultLines().empty());
     EXPECT_EQ(m_pMainScene->GetGeometry("A")->GetMesh()->GetNbFaces(), 2u * 8u * 6u);
-    EXPECT_EQ(m_pMainScene->GetGeometry("B")->GetMesh()->GetMeshType(), Mesh::ePlane);
+    // The counts come first, then the sizes, each in the order the primitive's constructor names them.
+    const auto* l_pTorus =
+        dynamic_cast<const Velmor3D::TorusMesh*>(m_pMainScene->GetGeometry("A")->GetMesh().get());
+    ASSERT_NE(l_pTorus, nullptr);
+    EXPECT_EQ(l_pTorus->GetInternalNbFaces(), 8u);
+    EXPECT_EQ(l_pTorus->GetExternalNbFaces(), 6u);
+    EXPECT_FLOAT_EQ(l_pTorus->GetInternalRadius(), 0.5f);
+    EXPECT_FLOAT_EQ(l_pTorus->GetExternalRadius(), 2.0f);
+    const auto* l_pPlane =
+        dynamic_cast<const Velmor3D::PlaneMesh*>(m_pMainScene->GetGeometry("B")->GetMesh().get());
+    ASSERT_NE(l_pPlane, nullptr);
+    EXPECT_EQ(l_pPlane->GetSubDivisionsX(), 2u);
+    EXPECT_EQ(l_pPlane->GetSubDivisionsY(), 3u);
+    EXPECT_FLOAT_EQ(l_pPlane->GetWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(l_pPlane->GetLength(), 5.0f);
     EXPECT_EQ(m_pMainScene->GetGeometry("C")->GetMesh()->GetNbFaces(), 80u);
+    const auto* l_pCone =
+        dynamic_cast<const Velmor3D::ConicMesh*>(m_pMainScene->GetGeometry("D")->GetMesh().get());
+    ASSERT_NE(l_pCone, nullptr);
+    EXPECT_FLOAT_EQ(l_pCone->GetHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(l_pCone->GetRadius(), 1.0f);
     // A cone of one side is refused by the cone itself: an empty mesh, and its line in the log.
     EXPECT_EQ(m_pMainScene->GetGeometry("D")->GetMesh()->GetNbFaces(), 0u);
     const std::vector<std::string> l_lines = LogLines();

@@ -1,7 +1,7 @@
 #include "RenderPanel.h"
-#include "XvfbServer.h"
 
 #include <CallRecorder.h>
+#include <XvfbServer.h>
 
 #include <Velmor3D/render_system/RendererDriver.h>
 #include <Velmor3D/render_system/Root.h>
@@ -12,8 +12,6 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
-
-#include <X11/Xlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,9 +25,7 @@ class WxEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        std::string l_error;
-        ASSERT_TRUE(m_server.Start(l_error)) << l_error;
-        XInitThreads();
+        ASSERT_EQ(XvfbServer::StartForProgram(), "");
         setenv("GDK_BACKEND", "x11", 1);
         static char l_name[] = "RenderPanelTests";
         static char* l_argv[] = {l_name, nullptr};
@@ -38,9 +34,6 @@ public:
     }
 
     void TearDown() override { wxEntryCleanup(); }
-
-private:
-    XvfbServer m_server;
 };
 
 const ::testing::Environment* const l_pWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);

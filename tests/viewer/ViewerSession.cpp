@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -70,9 +69,8 @@ void ViewerSession::Start(const std::vector<std::string>& p_arguments,
         const int l_fd = open(l_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(l_fd, 1);
         dup2(l_fd, 2);
-        // GTK and the libraries under it keep memory until the process ends; the viewer's own leaks still
-        // show. Mesa's thread-local storage is not scanned, as in the plug-in's tests.
-        setenv("LSAN_OPTIONS", "use_tls=0:suppressions=" VIEWER_LSAN_SUPPRESSIONS, 1);
+        // GTK's process-lifetime memory is suppressed; the viewer's own leaks still show.
+        setenv("LSAN_OPTIONS", VIEWER_LSAN_OPTIONS, 1);
         // GTK's settings in memory: no session bus to reach, and the file chooser starts as on a first run
         // whatever the user's own settings hold.
         setenv("GSETTINGS_BACKEND", "memory", 1);
@@ -266,12 +264,8 @@ void ViewerSession::_fakeKey(unsigned long p_keysym, bool p_bPress)
     XTestFakeKeyEvent(m_pDisplay, XKeysymToKeycode(m_pDisplay, p_keysym), p_bPress, CurrentTime);
 }
 
-void ViewerSession::TapKey(const char* p_keysym, bool p_bAlt, bool p_bControl)
+void ViewerSession::TapKey(const char* p_keysym, bool p_bControl)
 {
-    if (p_bAlt)
-    {
-        _fakeKey(XK_Alt_L, true);
-    }
     if (p_bControl)
     {
         _fakeKey(XK_Control_L, true);
@@ -283,56 +277,30 @@ void ViewerSession::TapKey(const char* p_keysym, bool p_bAlt, bool p_bControl)
     {
         _fakeKey(XK_Control_L, false);
     }
-    if (p_bAlt)
-    {
-        _fakeKey(XK_Alt_L, false);
-    }
     _sync();
-}
-
-void ViewerSession::TypeText(const std::string& p_text)
-{
-    for (const char l_char : p_text)
-    {
-        // Printable ASCII characters are their own keysyms.
-        const KeySym l_keysym = KeySym(static_cast<unsigned char>(l_char));
-        const KeyCode l_code = XKeysymToKeycode(m_pDisplay, l_keysym);
-        const bool l_bShift = XkbKeycodeToKeysym(m_pDisplay, l_code, 0, 0) != l_keysym;
-        if (l_bShift)
-        {
-            _fakeKey(XK_Shift_L, true);
-        }
-        XTestFakeKeyEvent(m_pDisplay, l_code, True, CurrentTime);
-        XTestFakeKeyEvent(m_pDisplay, l_code, False, CurrentTime);
-        if (l_bShift)
-        {
-            _fakeKey(XK_Shift_L, false);
-        }
-        _sync();
-    }
-}
-
-unsigned long ViewerSession::_clipboardOwner()
-{
-    if (!m_clipboardOwner)
-    {
-        m_clipboardOwner =
-            XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
-    }
-    return m_clipboardOwner;
 }
 
 bool ViewerSession::PasteText(const std::string& p_text)
 {
     const Atom l_clipboard = XInternAtom(m_pDisplay, "CLIPBOARD", False);
+    // The clipboard is owned for this paste only: the window that owns it goes once the paste is served.
+    const Window l_owner =
+        XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(m_pDisplay, l_clipboard, l_owner, CurrentTime);
+    bool l_bServed = false;
+    if (XGetSelectionOwner(m_pDisplay, l_clipboard) == l_owner)
+    {
+        TapKey("v", true);
+        l_bServed = _serveClipboard(p_text);
+    }
+    XDestroyWindow(m_pDisplay, l_owner);
+    return l_bServed;
+}
+
+bool ViewerSession::_serveClipboard(const std::string& p_text)
+{
     const Atom l_targets = XInternAtom(m_pDisplay, "TARGETS", False);
     const Atom l_utf8 = XInternAtom(m_pDisplay, "UTF8_STRING", False);
-    XSetSelectionOwner(m_pDisplay, l_clipboard, _clipboardOwner(), CurrentTime);
-    if (XGetSelectionOwner(m_pDisplay, l_clipboard) != m_clipboardOwner)
-    {
-        return false;
-    }
-    TapKey("v", false, true);
     bool l_bServed = false;
     const auto l_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!l_bServed && std::chrono::steady_clock::now() < l_end)

@@ -53,8 +53,7 @@ public:
     void MovePointerTo(unsigned long p_window, int p_x, int p_y);
     void PressButton(unsigned int p_button);
     void ReleaseButton(unsigned int p_button);
-    void TapKey(const char* p_keysym, bool p_bAlt = false, bool p_bControl = false);
-    void TypeText(const std::string& p_text);
+    void TapKey(const char* p_keysym, bool p_bControl = false);
     // Puts p_text on the clipboard and pastes it with ctrl+V into the focused entry, answering the
     // clipboard requests until the paste has been served. One paste does not race an entry's completion
     // the way a key per character does.
@@ -73,13 +72,13 @@ private:
     unsigned long _findWindow(unsigned long p_window, const std::string& p_name) const;
     void _sync();
     void _fakeKey(unsigned long p_keysym, bool p_bPress);
-    unsigned long _clipboardOwner();
+    // Answers the clipboard's requests until the text has been handed over; false after the time-out.
+    bool _serveClipboard(const std::string& p_text);
 
     std::filesystem::path m_folder;
     std::string m_program;
     _XDisplay* m_pDisplay = nullptr;
     unsigned long m_frame = 0;
-    unsigned long m_clipboardOwner = 0;
     int m_pid = 0;
     int m_iExitStatus = -1;
 };

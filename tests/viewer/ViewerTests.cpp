@@ -1,5 +1,6 @@
 #include "ViewerSession.h"
-#include "XvfbServer.h"
+
+#include <XvfbServer.h>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,7 @@ const std::string c_primitives = VELMOR_SAMPLES_DIR "/primitives.vscn";
 class XvfbEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        std::string l_error;
-        ASSERT_TRUE(m_server.Start(l_error)) << l_error;
-    }
-
-private:
-    XvfbServer m_server;
+    void SetUp() override { ASSERT_EQ(XvfbServer::StartForProgram(), ""); }
 };
 
 const ::testing::Environment* const l_pXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
@@ -200,16 +194,18 @@ TEST_F(ViewerOnSample, OpensASceneThroughTheMenuAndReloadsThatOne)
     ASSERT_NE(m_viewer.WaitForWindow("Ouvrir une scene"), 0u);
     // With no window manager the keys go to the window under the pointer: the dialog's.
     m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
-    m_viewer.TapKey("l", false, true);
+    m_viewer.TapKey("l", true);
     ASSERT_TRUE(m_viewer.PasteText(l_chosen));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_viewer.TapKey("Return");
     ASSERT_TRUE(m_viewer.WaitForLogLine(l_finished)) << m_viewer.ReadOutput() << LogText(m_viewer);
     EXPECT_EQ(m_viewer.CountLogLine(l_scene), 1);
     EXPECT_EQ(m_viewer.CountLogLine("SceneFileParser : Finished parsing script [primitives.vscn]"), 1);
+    // Out of the panel and back, so that it takes the keyboard focus again once the dialog has gone.
+    m_viewer.MovePointer(20, 12);
     m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
     m_viewer.TapKey("F5");
-    EXPECT_TRUE(m_viewer.WaitForLogLine(l_finished, 2));
+    EXPECT_TRUE(m_viewer.WaitForLogLine(l_finished, 2)) << m_viewer.ReadOutput() << LogText(m_viewer);
     EXPECT_EQ(m_viewer.CountLogLine(l_scene), 2);
     ExpectCleanExit();
 }

@@ -151,8 +151,6 @@ public:
     }
 
     int32_t count() const { return m_block ? m_block->m_strong.load(std::memory_order_acquire) : 0; }
-    bool hasBlock() const { return m_block != nullptr; }
-    void clear() { m_block = nullptr; }
     void swap(RefCounter& p_other) { std::swap(m_block, p_other.m_block); }
 
 private:

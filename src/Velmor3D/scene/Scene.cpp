@@ -551,4 +551,16 @@ bool Scene::_writeGeometries(File& p_file) const
     }
     return l_ok;
 }
+
+Velmor::Math::Colour Scene::GetAmbientLight() const
+{
+    ScopedLock l_lock(m_mutex, true);
+    return m_ambientLight;
+}
+
+void Scene::SetAmbientLight(const Velmor::Math::Colour& p_colour)
+{
+    ScopedLock l_lock(m_mutex, true);
+    m_ambientLight = p_colour;
+}
 } // namespace Velmor3D

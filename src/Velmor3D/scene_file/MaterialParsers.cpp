@@ -14,7 +14,6 @@
 
 using Velmor::String;
 using Velmor::Math::Colour;
-using Velmor::Templates::SharedPtr;
 using Velmor::Utils::File;
 
 namespace Velmor3D

@@ -40,7 +40,7 @@ constexpr PrimitiveType g_primitiveTypes[] = {
     {"icosaedron", Mesh::eIcosaedron, 1, 1},
 };
 
-// At least the faces the primitive would be built with.
+// The faces the primitive would be built with.
 uint64_t PrimitiveFaces(Mesh::eTYPE p_eType, const std::vector<unsigned int>& p_counts)
 {
     switch (p_eType)
@@ -50,7 +50,12 @@ uint64_t PrimitiveFaces(Mesh::eTYPE p_eType, const std::vector<unsigned int>& p_
     case Mesh::eCylinder:
         return 4 * uint64_t(p_counts[0]);
     case Mesh::eSphere:
-        return uint64_t(p_counts[0]) * p_counts[0] / 2;
+    {
+        // n meridians and m parallels between the poles, two triangles per cell.
+        const uint64_t n = p_counts[0];
+        const uint64_t m = n % 2 == 0 ? n / 2 - 1 : (n - 1) / 2;
+        return 2 * n * m;
+    }
     case Mesh::eTorus:
         return 2 * uint64_t(p_counts[0]) * p_counts[1];
     case Mesh::ePlane:

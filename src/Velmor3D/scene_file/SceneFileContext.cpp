@@ -1,15 +1,3 @@
-#include <Velmor3D/mesh/Face.h>
-#include <Velmor3D/mesh/Mesh.h>
-#include <Velmor3D/mesh/SmoothingGroup.h>
-#include <Velmor3D/mesh/Submesh.h>
-#include <Velmor3D/render_system/ShaderProgram.h>
-#include <Velmor3D/render_system/UniformVariable.h>
-#include <Velmor3D/scene/Geometry.h>
-#include <Velmor3D/scene/Material.h>
-#include <Velmor3D/scene/Pass.h>
-#include <Velmor3D/scene/Scene.h>
-#include <Velmor3D/scene/SceneNode.h>
-#include <Velmor3D/scene/TextureUnit.h>
 #include <Velmor3D/scene_file/SceneFileContext.h>
 
 using Velmor::String;

@@ -111,8 +111,6 @@ bool SceneFileParser::ParseFile(const String& p_path)
     bool l_inComment = false;
     Log::LogMessage("SceneFileParser : Parsing scene file [" + l_file.GetFileName() + "]");
     l_context.m_eSection = SceneFileContext::eSECTION_ROOT;
-    l_context.m_ui64Line = 0;
-    l_context.m_strName.clear();
     bool l_linePending = false;
     String l_line;
     // A line put back after the file's last line is still handled.

@@ -109,8 +109,9 @@ public:
     CameraPtr GetRootCamera() const { return m_rootCamera; }
     unsigned int GetNbGeometries() const { return static_cast<unsigned int>(m_geometries.size()); }
     LightMap GetLights() const { return m_lights; }
-    Velmor::Math::Colour GetAmbientLight() const { return m_ambientLight; }
-    void SetAmbientLight(const Velmor::Math::Colour& p_colour) { m_ambientLight = p_colour; }
+    // Under the scene's lock: a host sets it while the engine thread renders the scene.
+    Velmor::Math::Colour GetAmbientLight() const;
+    void SetAmbientLight(const Velmor::Math::Colour& p_colour);
     bool HasChanged() const { return m_changed; }
     NodeMap::iterator GetNodesIterator() { return m_nodes.begin(); }
     NodeMap::iterator GetNodesEnd() { return m_nodes.end(); }

@@ -16,6 +16,9 @@ public:
 
     // Starts it and points DISPLAY at it; false, with the reason, when it cannot.
     bool Start(std::string& p_error);
+    // Once for the program, before any other X call: Xlib made thread-safe and a server of the program's
+    // own, stopped when the program ends. The reason it did not start, empty when it did.
+    static const std::string& StartForProgram();
 
 private:
     pid_t m_pid = 0;

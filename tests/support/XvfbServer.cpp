@@ -1,5 +1,7 @@
 #include "XvfbServer.h"
 
+#include <X11/Xlib.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,4 +76,16 @@ bool XvfbServer::Start(std::string& p_error)
     }
     setenv("DISPLAY", (":" + l_number).c_str(), 1);
     return true;
+}
+
+const std::string& XvfbServer::StartForProgram()
+{
+    static XvfbServer s_server;
+    static const std::string s_error = []()
+    {
+        XInitThreads();
+        std::string l_error;
+        return s_server.Start(l_error) ? std::string() : l_error;
+    }();
+    return s_error;
 }
