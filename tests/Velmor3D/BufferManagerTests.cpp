@@ -281,7 +281,7 @@ TEST_F(BufferManagerTest, AssertionsNameTheExpressionAndTheOperationAndChangeNot
         }
         catch (const Exception& l_exception)
         {
-            EXPECT_EQ(l_exception.GetFile(), "src/Velmor3D/main/BufferManager.cpp") << l_case.m_name;
+            EXPECT_EQ(l_exception.GetFile(), "Velmor3D/src/render_system/BufferManager.cpp") << l_case.m_name;
             EXPECT_EQ(String(l_exception.what()), "Assert not respected : (" + l_case.m_expression +
                                                       ") file " + l_exception.GetFile() + " @ L# " +
                                                       ToString(l_exception.GetLine()))

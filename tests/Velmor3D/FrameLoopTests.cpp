@@ -1,4 +1,4 @@
-#include "../../src/Velmor3D/main/FrameTiming.h"
+#include "../../Velmor3D/src/render_system/FrameTiming.h"
 
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/render_system/FrameEvent.h>

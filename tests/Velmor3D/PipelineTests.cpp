@@ -230,7 +230,7 @@ TEST_F(PipelineTest, AModeOutOfRangeIsKeptAndFailsEveryOperationUntilAValidOne)
         }
         catch (const Exception& l_exception)
         {
-            EXPECT_EQ(l_exception.GetFile(), "src/Velmor3D/main/Pipeline.cpp");
+            EXPECT_EQ(l_exception.GetFile(), "Velmor3D/src/render_system/Pipeline.cpp");
             EXPECT_EQ(String(l_exception.what()), "Assert not respected : (m_eCurrentMode < eNbModes) file " +
                                                       l_exception.GetFile() + " @ L# " +
                                                       ToString(l_exception.GetLine()));

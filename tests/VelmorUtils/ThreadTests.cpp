@@ -126,7 +126,7 @@ TEST(Thread, WaitForMultipleThreadsAssertsOnAMissingThread)
     {
         EXPECT_EQ(std::string(l_exception.what())
                       .rfind("Assert not respected : (pThread != NULL && "
-                             "pThread->GetHandle() != NULL) file src/VelmorUtils/Thread.cpp @ L# ",
+                             "pThread->GetHandle() != NULL) file VelmorUtils/src/Thread.cpp @ L# ",
                              0),
                   0u);
         EXPECT_EQ(l_exception.GetFunction(), "Velmor::MultiThreading::WaitForMultipleThreads");
