@@ -215,7 +215,7 @@ class RayThroughPixel : public RecordingEngine
 };
 } // namespace
 
-TEST_F(RayThroughPixel, StartsOnTheTurnedNearPlaneAlongTheViewportDirection)
+TEST_F(RayThroughPixel, StartsAtTheEyeTheCameraIsDrawnFromAlongTheViewportDirection)
 {
     TestCamera l_camera("Eye", 640, 480, Viewport::e3DView);
     l_camera.Translate(1.0f, 2.0f, 3.0f);
@@ -226,10 +226,11 @@ TEST_F(RayThroughPixel, StartsOnTheTurnedNearPlaneAlongTheViewportDirection)
     const Ray l_ray(10, 20, l_camera);
     const Ray l_fromPoint(Point<int, 2>(7, 9), l_camera);
 
-    // A quarter turn about y takes (x, y, z) to (z, y, -x).
+    // The camera moves the scene by (1, 2, 3) once it turned it a quarter back about y: the eye is
+    // (-1, -2, -3) turned a quarter about y, which takes (x, y, z) to (z, y, -x).
     for (const Ray* l_pRay : {&l_ray, &l_fromPoint})
     {
-        ExpectNear(l_pRay->GetOrigin(), Point3(3.5f, 2.0f, -1.0f));
+        ExpectNear(l_pRay->GetOrigin(), Point3(-3.0f, -2.0f, 1.0f));
         ExpectNear(l_pRay->GetDirection(), Point3(0.0f, 0.0f, -1.0f));
     }
     const std::vector<RecordedCall> l_calls =
