@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"MovedByItsCentre", Point3(), 0.0f, Point3(0.0f, 0.0f, -4.0f), 0.0f,
                               Point3(0.0f, 0.0f, -10.0f), 2.75f},
                       RayCase{"CentreTurnedByTheNode", Point3(3.0f, 0.0f, 0.0f), PiDiv2,
-                              Point3(0.0f, 0.0f, 2.0f), 0.0f, Point3(5.0f, 0.0f, -10.0f), 4.75f},
+                              Point3(0.0f, 0.0f, 2.0f), 0.0f, Point3(1.0f, 0.0f, -10.0f), 4.75f},
                       RayCase{"TurnedOnItself", Point3(), 0.0f, Point3(), PiDiv2 / 2.0f,
                               Point3(0.1f, 0.0f, -10.0f), (10.0f - std::sqrt(0.5f) + 0.1f) / 2.0f},
                       RayCase{"Aside", Point3(), 0.0f, Point3(), 0.0f, Point3(2.0f, 0.0f, -10.0f), -1.0f},

@@ -1,9 +1,15 @@
+#include "SceneEngine.h"
 #include "TestCamera.h"
 
 #include <Velmor3D/mesh/Face.h>
+#include <Velmor3D/mesh/Mesh.h>
+#include <Velmor3D/scene/Camera.h>
+#include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/Ray.h>
+#include <Velmor3D/scene/SceneNode.h>
 #include <VelmorUtils/Angle.h>
 #include <VelmorUtils/ComboBox.h>
+#include <VelmorUtils/Quaternion.h>
 #include <VelmorUtils/Sphere.h>
 #include <VelmorUtils/Vertex.h>
 
@@ -13,12 +19,15 @@
 
 using Velmor::Math::Angle;
 using Velmor::Math::ComboBox;
+using Velmor::Math::PiDiv2;
 using Velmor::Math::Point;
+using Velmor::Math::Quaternion;
 using Velmor::Math::Sphere;
 using Velmor::Math::Vertex;
 using Velmor::Templates::SharedPtr;
 using Velmor3D::Face;
 using Velmor3D::Ray;
+using Velmor3D::Submesh;
 using Velmor3D::Viewport;
 
 namespace
@@ -215,21 +224,22 @@ class RayThroughPixel : public RecordingEngine
 };
 } // namespace
 
-TEST_F(RayThroughPixel, StartsOnTheTurnedNearPlaneAlongTheViewportDirection)
+TEST_F(RayThroughPixel, StartsAtTheEyeTheCameraIsDrawnFromAlongTheViewportDirection)
 {
     TestCamera l_camera("Eye", 640, 480, Viewport::e3DView);
     l_camera.Translate(1.0f, 2.0f, 3.0f);
-    l_camera.Yaw(Angle(Velmor::Math::PiDiv2));
+    l_camera.Yaw(Angle(PiDiv2));
     l_camera.GetViewport()->SetNearView(0.5f);
     CallRecorder::Instance().Clear();
 
     const Ray l_ray(10, 20, l_camera);
     const Ray l_fromPoint(Point<int, 2>(7, 9), l_camera);
 
-    // A quarter turn about y takes (x, y, z) to (z, y, -x).
+    // The camera moves the scene by (1, 2, 3) once it turned it a quarter back about y: the eye is
+    // (-1, -2, -3) turned a quarter about y, which takes (x, y, z) to (z, y, -x).
     for (const Ray* l_pRay : {&l_ray, &l_fromPoint})
     {
-        ExpectNear(l_pRay->GetOrigin(), Point3(3.5f, 2.0f, -1.0f));
+        ExpectNear(l_pRay->GetOrigin(), Point3(-3.0f, -2.0f, 1.0f));
         ExpectNear(l_pRay->GetDirection(), Point3(0.0f, 0.0f, -1.0f));
     }
     const std::vector<RecordedCall> l_calls =
@@ -239,4 +249,214 @@ TEST_F(RayThroughPixel, StartsOnTheTurnedNearPlaneAlongTheViewportDirection)
     l_viewport << static_cast<const void*>(l_camera.GetViewport().get());
     EXPECT_EQ(l_calls[0].m_arguments, l_viewport.str() + " 10 20 ");
     EXPECT_EQ(l_calls[1].m_arguments, l_viewport.str() + " 7 9 ");
+}
+
+namespace
+{
+// A node's position, orientation and scale.
+struct Placement
+{
+    Placement(const Point3& p_position = Point3(), const Quaternion& p_orientation = Quaternion(),
+              const Point3& p_scale = Point3(1.0f, 1.0f, 1.0f))
+        : m_position(p_position), m_orientation(p_orientation), m_scale(p_scale)
+    {
+    }
+
+    Point3 m_position;
+    Quaternion m_orientation;
+    Point3 m_scale;
+};
+
+// A cube of side 1, centred on m_centre, on the node "Child" placed by m_child under the node
+// "Parent" placed by m_parent, and a ray from m_origin along m_direction.
+struct PlacedCubeCase
+{
+    const char* m_name;
+    Placement m_parent;
+    Placement m_child;
+    Point3 m_centre;
+    Point3 m_origin;
+    Point3 m_direction;
+    float m_distance;
+};
+
+void PrintTo(const PlacedCubeCase& p_case, std::ostream* p_stream)
+{
+    *p_stream << p_case.m_name;
+}
+
+class PlacedCube : public SceneEngine, public ::testing::WithParamInterface<PlacedCubeCase>
+{
+protected:
+    static void Place(Velmor3D::SceneNode& p_node, const Placement& p_placement)
+    {
+        p_node.SetPosition(p_placement.m_position);
+        p_node.SetOrientation(p_placement.m_orientation);
+        p_node.SetScale(p_placement.m_scale);
+    }
+
+    void SetUp() override
+    {
+        SceneEngine::SetUp();
+        m_pCube = BuiltCube();
+        const NodePtr l_pParent = m_pScene->CreateSceneNode("Parent");
+        Place(*l_pParent, GetParam().m_parent);
+        const NodePtr l_pChild = m_pScene->CreateSceneNode("Child", l_pParent);
+        Place(*l_pChild, GetParam().m_child);
+        l_pChild->AttachGeometry(m_pCube.get());
+        m_pCube->SetPosition(GetParam().m_centre);
+    }
+
+    void TearDown() override
+    {
+        m_pCube.reset();
+        SceneEngine::TearDown();
+    }
+
+    GeometryPtr m_pCube;
+};
+
+const Point3 g_ahead(0.0f, 0.0f, 1.0f);
+
+Placement Still()
+{
+    return Placement();
+}
+
+Placement Moved(float p_x, float p_y, float p_z)
+{
+    return Placement(Point3(p_x, p_y, p_z));
+}
+
+Placement Scaled(float p_x, float p_y, float p_z)
+{
+    return Placement(Point3(), Quaternion(), Point3(p_x, p_y, p_z));
+}
+
+// A quarter turn about the axis, at that position.
+Placement Turned(const Point3& p_axis, const Point3& p_position = Point3())
+{
+    return Placement(p_position, Quaternion(p_axis, Angle(PiDiv2)));
+}
+} // namespace
+
+// The cube is met where its nodes draw it, as the searches of the tree and of the geometry both measure.
+TEST_P(PlacedCube, IsMetWhereItsNodesDrawIt)
+{
+    Ray l_ray(GetParam().m_origin, GetParam().m_direction);
+    SharedPtr<Face> l_pFace;
+    SharedPtr<Submesh> l_pSubmesh;
+    EXPECT_NEAR(Intersects(l_ray, m_pCube, &l_pFace, &l_pSubmesh), GetParam().m_distance, 1e-4f);
+    EXPECT_EQ(l_pFace.null(), GetParam().m_distance < 0.0f);
+
+    float l_distance = 10000000.0f;
+    const GeometryPtr l_pFound =
+        m_pScene->GetRootNode()->GetNearestGeometry(&l_ray, l_distance, nullptr, nullptr);
+    if (GetParam().m_distance < 0.0f)
+    {
+        EXPECT_TRUE(l_pFound.null());
+        return;
+    }
+    EXPECT_EQ(l_pFound, m_pCube);
+    EXPECT_NEAR(l_distance, GetParam().m_distance, 1e-4f);
+}
+
+// A node turned by a quarter draws its subtree turned the other way: yawed a quarter about y it takes
+// (x, y, z) to (-z, y, x); rolled about z, to (y, -x, z); pitched about x, to (x, z, -y).
+INSTANTIATE_TEST_SUITE_P(
+    Ray, PlacedCube,
+    ::testing::Values(
+        PlacedCubeCase{"NodeScaledByTwo", Still(), Scaled(2.0f, 2.0f, 2.0f), Point3(),
+                       Point3(0.8f, 0.0f, -10.0f), g_ahead, 9.0f},
+        PlacedCubeCase{"InUnitsOfALongDirection", Still(), Scaled(2.0f, 2.0f, 2.0f), Point3(),
+                       Point3(0.8f, 0.0f, -10.0f), Point3(0.0f, 0.0f, 2.0f), 4.5f},
+        PlacedCubeCase{"NodeStretchedAlongTheRay", Still(), Scaled(1.0f, 1.0f, 4.0f), Point3(),
+                       Point3(0.0f, 0.0f, -10.0f), g_ahead, 8.0f},
+        PlacedCubeCase{"BesideANodeStretchedAlongTheRay", Still(), Scaled(1.0f, 1.0f, 4.0f), Point3(),
+                       Point3(0.8f, 0.0f, -10.0f), g_ahead, -1.0f},
+        PlacedCubeCase{"CentreStretchedByItsNode", Still(), Scaled(2.0f, 1.0f, 1.0f),
+                       Point3(1.0f, 0.0f, 0.0f), Point3(2.8f, 0.0f, -10.0f), g_ahead, 9.5f},
+        PlacedCubeCase{"UnderATurnedParent", Turned(Point3(0.0f, 1.0f, 0.0f)), Moved(0.0f, 0.0f, -2.0f),
+                       Point3(), Point3(2.0f, 0.0f, -10.0f), g_ahead, 9.5f},
+        PlacedCubeCase{"UnderAMovedRolledParent", Turned(Point3(0.0f, 0.0f, 1.0f), Point3(0.0f, 0.0f, 4.0f)),
+                       Moved(0.0f, 2.0f, 0.0f), Point3(), Point3(2.0f, 0.0f, -10.0f), g_ahead, 13.5f},
+        PlacedCubeCase{"UnderAScaledParent", Scaled(3.0f, 1.0f, 1.0f), Moved(1.0f, 0.0f, 0.0f), Point3(),
+                       Point3(4.0f, 0.0f, -10.0f), g_ahead, 9.5f},
+        PlacedCubeCase{"CentreUnderTwoTurns", Turned(Point3(0.0f, 1.0f, 0.0f)),
+                       Turned(Point3(1.0f, 0.0f, 0.0f)), Point3(0.0f, 0.0f, 2.0f), Point3(0.0f, 2.0f, -10.0f),
+                       g_ahead, 9.5f},
+        PlacedCubeCase{"NodeFlattened", Still(), Scaled(1.0f, 1.0f, 0.0f), Point3(),
+                       Point3(0.0f, 0.0f, -10.0f), g_ahead, -1.0f}),
+    [](const ::testing::TestParamInfo<PlacedCubeCase>& p_info) { return std::string(p_info.param.m_name); });
+
+namespace
+{
+// The cube of side 1 on a node of its own, and what the scene's vertex picker finds.
+class ScenePicking : public SceneEngine
+{
+protected:
+    struct Selection
+    {
+        GeometryPtr m_pGeometry;
+        SharedPtr<Submesh> m_pSubmesh;
+        SharedPtr<Face> m_pFace;
+        SharedPtr<Point3> m_pVertex;
+    };
+
+    GeometryPtr CubeOnNode(const Point3& p_position, const Point3& p_scale)
+    {
+        const GeometryPtr l_pCube = BuiltCube();
+        const NodePtr l_pNode = m_pScene->CreateSceneNode("Holder");
+        l_pNode->SetPosition(p_position);
+        l_pNode->SetScale(p_scale);
+        l_pNode->AttachGeometry(l_pCube.get());
+        return l_pCube;
+    }
+
+    Selection Select(Ray& p_ray)
+    {
+        Selection l_selection;
+        m_pScene->Select(&p_ray, &l_selection.m_pGeometry, &l_selection.m_pSubmesh, &l_selection.m_pFace,
+                         &l_selection.m_pVertex);
+        return l_selection;
+    }
+};
+} // namespace
+
+// The root camera stands back 5 from the origin, where the cube is: its pixel rays go towards it. The
+// recording viewport gives every pixel the direction -z, through the cube's drawn corner.
+TEST_F(ScenePicking, PixelRayFromTheRootCameraMeetsWhatItLooksAt)
+{
+    const GeometryPtr l_pCube = CubeOnNode(Point3(-0.5f, -0.5f, 0.0f), Point3(1.0f, 1.0f, 1.0f));
+    Ray l_ray(0, 0, *m_pScene->GetRootCamera());
+    ExpectNear(l_ray.GetOrigin(), Point3(0.0f, 0.0f, 5.0f));
+
+    float l_distance = 10000000.0f;
+    EXPECT_EQ(m_pScene->GetRootNode()->GetNearestGeometry(&l_ray, l_distance, nullptr, nullptr), l_pCube);
+    EXPECT_NEAR(l_distance, 4.5f, 1e-5f);
+
+    const Selection l_selection = Select(l_ray);
+    EXPECT_EQ(l_selection.m_pGeometry, l_pCube);
+    ASSERT_FALSE(l_selection.m_pVertex.null());
+    ExpectNear(*l_selection.m_pVertex, Point3(0.5f, 0.5f, 0.5f));
+}
+
+// The vertex picker looks for the vertices where they are drawn, not where the mesh holds them.
+TEST_F(ScenePicking, SelectFindsTheVertexWhereItsNodeDrawsIt)
+{
+    const GeometryPtr l_pCube = CubeOnNode(Point3(3.0f, 0.0f, 0.0f), Point3(2.0f, 2.0f, 2.0f));
+
+    // The mesh's corner (0.5, 0.5, 0.5) is drawn at (4, 1, 1).
+    Ray l_ray(Point3(4.0f, 1.0f, 5.0f), Point3(0.0f, 0.0f, -1.0f));
+    const Selection l_selection = Select(l_ray);
+    EXPECT_EQ(l_selection.m_pGeometry, l_pCube);
+    EXPECT_EQ(l_selection.m_pSubmesh, l_pCube->GetMesh()->GetSubmesh(0));
+    ASSERT_FALSE(l_selection.m_pFace.null());
+    ASSERT_FALSE(l_selection.m_pVertex.null());
+    ExpectNear(*l_selection.m_pVertex, Point3(0.5f, 0.5f, 0.5f));
+
+    Ray l_whereTheMeshHoldsIt(Point3(0.5f, 0.5f, 5.0f), Point3(0.0f, 0.0f, -1.0f));
+    const Selection l_nothing = Select(l_whereTheMeshHoldsIt);
+    EXPECT_TRUE(l_nothing.m_pGeometry.null());
+    EXPECT_TRUE(l_nothing.m_pVertex.null());
 }

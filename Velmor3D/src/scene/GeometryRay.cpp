@@ -4,8 +4,10 @@
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/SceneNode.h>
+#include <VelmorUtils/NumericPolicy.h>
 #include <VelmorUtils/Quaternion.h>
 
+using Velmor::Math::NumericPolicy;
 using Velmor::Math::Quaternion;
 using Velmor::Templates::SharedPtr;
 using Point3 = Velmor::Math::Point<float, 3>;
@@ -14,12 +16,53 @@ namespace Velmor3D
 {
 namespace
 {
-Point3 TurnBack(const Quaternion& p_orientation, const Point3& p_point)
+// A placement is drawn as a move, then the 16 floats of its orientation read as the graphics interface
+// reads them, which turns by the opposite of the orientation, then a scale. Undoing one moves the point
+// back, turns it by the orientation itself and unscales it. Points and directions undo alike but for the
+// move, so that a distance along the ray stays a distance along the ray given.
+void Undo(const Point3& p_position, const Quaternion& p_orientation, Point3& p_origin, Point3& p_direction)
 {
-    const Quaternion l_inverse(p_orientation[3], -p_orientation[0], -p_orientation[1], -p_orientation[2]);
-    return l_inverse * p_point;
+    p_origin = p_orientation * (p_origin - p_position);
+    p_direction = p_orientation * p_direction;
+}
+
+// False when the node or one of its ancestors flattens the drawing along an axis.
+bool IntoNodeFrame(const SceneNode* p_pNode, Point3& p_origin, Point3& p_direction)
+{
+    if (!p_pNode)
+    {
+        return true;
+    }
+    if (!IntoNodeFrame(p_pNode->GetParent(), p_origin, p_direction))
+    {
+        return false;
+    }
+    Undo(p_pNode->GetPosition(), p_pNode->GetOrientation(), p_origin, p_direction);
+    const Point3& l_scale = p_pNode->GetScale();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        if (NumericPolicy<float>::IsNull(l_scale[i]))
+        {
+            return false;
+        }
+        p_origin[i] /= l_scale[i];
+        p_direction[i] /= l_scale[i];
+    }
+    return true;
 }
 } // namespace
+
+Ray InMeshFrame(const Ray& p_ray, const Geometry& p_geometry)
+{
+    Point3 l_origin = p_ray.GetOrigin();
+    Point3 l_direction = p_ray.GetDirection();
+    if (!IntoNodeFrame(p_geometry.GetParent(), l_origin, l_direction))
+    {
+        return Ray(l_origin, Point3());
+    }
+    Undo(p_geometry.GetCenter(), p_geometry.GetOrientation(), l_origin, l_direction);
+    return Ray(l_origin, l_direction);
+}
 
 float Intersects(const Ray& p_ray, SharedPtr<Geometry> p_pGeometry, SharedPtr<Face>* p_pFace,
                  SharedPtr<Submesh>* p_pSubmesh)
@@ -28,17 +71,7 @@ float Intersects(const Ray& p_ray, SharedPtr<Geometry> p_pGeometry, SharedPtr<Fa
     {
         return -1.0f;
     }
-    // The ray is brought into the mesh's own frame; turns keep lengths, so distances along it stay.
-    Point3 l_origin = p_ray.GetOrigin();
-    Point3 l_direction = p_ray.GetDirection();
-    if (const SceneNode* l_pNode = p_pGeometry->GetParent())
-    {
-        l_origin = TurnBack(l_pNode->GetDerivedOrientation(), l_origin - l_pNode->GetDerivedPosition());
-        l_direction = TurnBack(l_pNode->GetDerivedOrientation(), l_direction);
-    }
-    const Ray l_ray(TurnBack(p_pGeometry->GetOrientation(), l_origin - p_pGeometry->GetCenter()),
-                    TurnBack(p_pGeometry->GetOrientation(), l_direction));
-
+    const Ray l_ray = InMeshFrame(p_ray, *p_pGeometry);
     const Geometry::MeshPtr l_pMesh = p_pGeometry->GetMesh();
     float l_nearest = -1.0f;
     SharedPtr<Face> l_pFace;

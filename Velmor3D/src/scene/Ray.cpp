@@ -45,12 +45,12 @@ Ray::Ray(const Point3& p_origin, const Point3& p_direction) : m_origin(p_origin)
 
 Ray::Ray(int p_x, int p_y, const Camera& p_camera) : Ray(Point<int, 2>(p_x, p_y), p_camera) {}
 
-Ray::Ray(const Point<int, 2>& p_pixel, const Camera& p_camera) : m_origin(p_camera.GetPosition())
+// The camera is drawn by turning the scene against its orientation, then moving it by its position: the
+// eye, the point of the scene drawn at the origin, is the position undone and turned by the orientation.
+Ray::Ray(const Point<int, 2>& p_pixel, const Camera& p_camera)
+    : m_origin(p_camera.GetOrientation() * (Point3() - p_camera.GetPosition())),
+      m_direction(p_camera.GetViewport()->GetDirection(p_pixel))
 {
-    Velmor::Templates::SharedPtr<Viewport> l_pViewport = p_camera.GetViewport();
-    m_origin[2] += l_pViewport->GetNearView();
-    m_origin = p_camera.GetOrientation() * m_origin;
-    m_direction = l_pViewport->GetDirection(p_pixel);
     m_direction.Normalise();
 }
 

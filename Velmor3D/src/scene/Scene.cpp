@@ -2,6 +2,7 @@
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderSystem.h>
 #include <Velmor3D/scene/DirectionalLight.h>
+#include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/PointLight.h>
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
@@ -377,17 +378,21 @@ void Scene::Select(Ray* p_pRay, GeometryPtr* p_pGeometry, SharedPtr<Submesh>* p_
     {
         const Geometry::MeshPtr l_pMesh = l_entry.second->GetMesh();
         // A mesh whose containers were never computed has not been built: there is nothing to meet.
-        if (!l_entry.second->IsVisible() || l_pMesh.null() || l_pMesh->GetSphere().null() ||
-            !(p_pRay->Intersects(*l_pMesh->GetSphere()) > 0.0f &&
-              p_pRay->Intersects(*l_pMesh->GetComboBox()) > 0.0f))
+        if (!l_entry.second->IsVisible() || l_pMesh.null() || l_pMesh->GetSphere().null())
+        {
+            continue;
+        }
+        const Ray l_ray = InMeshFrame(*p_pRay, *l_entry.second);
+        if (!(l_ray.Intersects(*l_pMesh->GetSphere()) > 0.0f &&
+              l_ray.Intersects(*l_pMesh->GetComboBox()) > 0.0f))
         {
             continue;
         }
         for (unsigned int l_index = 0; l_index < l_pMesh->GetNbSubmeshes(); ++l_index)
         {
             const SharedPtr<Submesh> l_pCandidate = l_pMesh->GetSubmesh(l_index);
-            if (l_pCandidate->GetSphere().null() || p_pRay->Intersects(*l_pCandidate->GetSphere()) < 0.0f ||
-                p_pRay->Intersects(*l_pCandidate->GetComboBox()) < 0.0f)
+            if (l_pCandidate->GetSphere().null() || l_ray.Intersects(*l_pCandidate->GetSphere()) < 0.0f ||
+                l_ray.Intersects(*l_pCandidate->GetComboBox()) < 0.0f)
             {
                 continue;
             }
@@ -395,14 +400,14 @@ void Scene::Select(Ray* p_pRay, GeometryPtr* p_pGeometry, SharedPtr<Submesh>* p_
             {
                 for (const SharedPtr<Face>& l_pCandidateFace : l_pGroup->faces)
                 {
-                    const float l_distance = p_pRay->Intersects(*l_pCandidateFace);
+                    const float l_distance = l_ray.Intersects(*l_pCandidateFace);
                     if (l_distance < 0.0f || l_faceDistance <= l_distance)
                     {
                         continue;
                     }
                     for (const Face::Corner& l_corner : l_pCandidateFace->corners)
                     {
-                        const float l_toVertex = p_pRay->Intersects(*l_corner.vertex);
+                        const float l_toVertex = l_ray.Intersects(*l_corner.vertex);
                         if (l_toVertex >= 0.0f && l_vertexDistance > l_toVertex)
                         {
                             l_vertexDistance = l_toVertex;

@@ -17,7 +17,8 @@ public:
 
     // The direction is kept as given, not normalised.
     Ray(const Point3& p_origin, const Point3& p_direction);
-    // Through a window pixel: from the camera's near plane, along the direction its viewport gives.
+    // Through a window pixel: from the eye the camera is drawn from, along the direction its viewport
+    // gives, normalised, so that distances are the eye's.
     Ray(int p_x, int p_y, const Camera& p_camera);
     Ray(const Velmor::Math::Point<int, 2>& p_pixel, const Camera& p_camera);
     // The copy's direction is normalised; assignment copies the direction as it is.

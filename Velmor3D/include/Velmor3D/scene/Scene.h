@@ -91,9 +91,9 @@ public:
     // Releases what was removed, then draws: the ambient colour, every light in name order, the tree,
     // and the lights are disabled again. The frame time is not used.
     void Render(eDRAW_TYPE p_eDisplayMode, float p_frameTime);
-    // The visible geometry, submesh, face and vertex that p_pRay meets, stored in every holder given;
-    // empty holders when nothing is met. The meshes are searched where they are built, not where
-    // their nodes place them.
+    // The visible geometry, submesh, face and vertex that p_pRay meets where they are drawn (each mesh
+    // placed by its geometry and nodes, as InMeshFrame places it), stored in every holder given; empty
+    // holders when nothing is met. The vertex is the mesh's own, in the mesh's frame.
     void Select(Ray* p_pRay, GeometryPtr* p_pGeometry, Velmor::Templates::SharedPtr<Submesh>* p_pSubmesh,
                 Velmor::Templates::SharedPtr<Face>* p_pFace, Velmor::Templates::SharedPtr<Point3>* p_pVertex);
     // Moves every object of p_pOther here, under its name or, when that is taken, under p_pOther's name,
