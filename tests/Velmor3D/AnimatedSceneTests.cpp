@@ -85,6 +85,11 @@ protected:
         return l_abscissas;
     }
 
+    static size_t FramesEnded()
+    {
+        return CallRecorder::Instance().CallsTo("WindowRenderer::EndRender").size();
+    }
+
     // Waits, for at most 20 s, until the cube was drawn p_count times.
     static bool WaitForDraws(size_t p_count)
     {
@@ -157,8 +162,8 @@ TEST_F(AnimatedScene, ARootThatNeverRenderedLetsGoOfItsGroupsWhenItGoes)
 }
 
 // This thread plays the GUI thread: it moves the animated cube and its node under the frame lock, as a
-// host moves what the engine thread draws, removes the cube from the scene and brings new ones in,
-// makes groups and changes the key frame, while the engine thread animates and draws.
+// host moves what the engine thread draws, removes the cube from the scene and puts it back, brings new
+// geometries in, makes groups and changes the key frames, while the engine thread animates and draws.
 TEST_F(AnimatedScene, TheGuiMovesAndRemovesAnAnimatedObjectWhileTheEngineThreadAnimatesIt)
 {
     // Two short key frames, looped, so that the engine thread walks both of them again and again.
@@ -170,7 +175,8 @@ TEST_F(AnimatedScene, TheGuiMovesAndRemovesAnAnimatedObjectWhileTheEngineThreadA
     m_pAnimation->Play();
     m_pWindow->Focus();
     m_pRoot->StartRendering();
-    for (int i = 0; i < 40; ++i)
+    // On until the engine thread has run a dozen frames among the changes.
+    for (int i = 0; i < 40 || (FramesEnded() < 12 && i < 4000); ++i)
     {
         const std::string l_suffix = std::to_string(i);
         AnimationManager::CreateAnimatedObjectGroup("Movers" + l_suffix);
@@ -187,6 +193,12 @@ TEST_F(AnimatedScene, TheGuiMovesAndRemovesAnAnimatedObjectWhileTheEngineThreadA
             l_pTurn->RemoveMovingObject("Box" + std::to_string(i - 1));
             l_pTurn->AddMovingObject(l_pBox, Point3(0.0f, 1.0f, 0.0f), Point3(), TurnAboutZ(5.0f));
             m_pGroup->AddObject(l_pBox);
+            // A node takes no lock of its own: the cube is hung on it again under the frame lock.
+            if (i % 5 == 2)
+            {
+                m_pScene->AddGeometry(m_pCube);
+                m_pNode->AttachGeometry(m_pCube.get());
+            }
             if (i % 4 == 0)
             {
                 m_pGroup->StopAnimation("Slide");
@@ -199,7 +211,7 @@ TEST_F(AnimatedScene, TheGuiMovesAndRemovesAnAnimatedObjectWhileTheEngineThreadA
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(WaitForDraws(5));
+    EXPECT_GE(FramesEnded(), 12u);
     m_pRoot->EndRendering();
     EXPECT_FALSE(AnimationManager::HasElement("Movers"));
     EXPECT_FALSE(AnimationManager::HasElement("Movers39"));
