@@ -60,6 +60,13 @@ protected:
 
     void TearDown() override
     {
+        LetGo();
+        RecordingEngine::TearDown();
+    }
+
+    // Drops every engine object the fixture holds, so that the root's end decides what lives on.
+    void LetGo()
+    {
         m_pKeyFrame.reset();
         m_pAnimation.reset();
         m_pGroup.reset();
@@ -67,7 +74,6 @@ protected:
         m_pCube.reset();
         m_pNode.reset();
         m_pScene.reset();
-        RecordingEngine::TearDown();
     }
 
     // Where the cube was drawn, frame by frame: the position handed to the render system.
@@ -148,13 +154,7 @@ TEST_F(AnimatedScene, ARootThatNeverRenderedLetsGoOfItsGroupsWhenItGoes)
 {
     const WeakPtr<AnimatedObjectGroup> l_watch(m_pGroup);
     const WeakPtr<Geometry> l_cube(m_pCube);
-    m_pKeyFrame.reset();
-    m_pAnimation.reset();
-    m_pGroup.reset();
-    m_pWindow.reset();
-    m_pCube.reset();
-    m_pNode.reset();
-    m_pScene.reset();
+    LetGo();
     m_pRoot.reset();
     EXPECT_FALSE(AnimationManager::HasElement("Movers"));
     EXPECT_TRUE(l_watch.null());

@@ -17,7 +17,9 @@ namespace Velmor3D
 // animates them. The order between the two is the frame lock, Root::sm_mutex: the frame holds it while
 // it advances the groups, the four operations below take it, and a host that changes a group, its
 // animations or key frames, or moves an animated object while the engine thread runs, holds it too, as
-// it does for lights. The collection operations inherited from the manager take no lock.
+// it does for lights. The scene's own operations (removals, merges) touch no position or orientation and
+// need only the scene's lock, which they take. The collection operations inherited from the manager take
+// no lock.
 class VELMOR3D_API AnimationManager
     : public Velmor::Templates::UniqueManager<AnimatedObjectGroup, AnimationManager>
 {
