@@ -36,6 +36,7 @@
 #include <Velmor3D/render_system/PassRenderer.h>
 #include <Velmor3D/render_system/Pipeline.h>
 #include <Velmor3D/render_system/Plugin.h>
+#include <Velmor3D/render_system/RenderEngine.h>
 #include <Velmor3D/render_system/RenderSystem.h>
 #include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/render_system/Renderable.h>
