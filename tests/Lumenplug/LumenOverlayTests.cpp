@@ -61,6 +61,23 @@ protected:
         }
     }
 
+    struct Expected
+    {
+        int m_iX;
+        int m_iY;
+        GlHost::Pixel m_colour;
+    };
+
+    // Each pixel as expected, near enough.
+    void ExpectShown(const std::vector<Expected>& p_pixels) const
+    {
+        for (const Expected& l_pixel : p_pixels)
+        {
+            EXPECT_TRUE(Near(At(l_pixel.m_iX, l_pixel.m_iY), l_pixel.m_colour))
+                << l_pixel.m_iX << ", " << l_pixel.m_iY;
+        }
+    }
+
     static SharedPtr<PanelOverlay> Panel(const std::string& p_name, const MaterialPtr& p_pMaterial,
                                          OverlayPtr p_pParent = OverlayPtr())
     {
@@ -88,27 +105,26 @@ TEST_F(LumenOverlay, APanelAndItsChildShowAtTheirPixelsOverTheScene)
         ASSERT_TRUE(OverlayManager::GetSingleton().AddOverlay(l_pParent, 1));
     }
     RenderWithOverlays(2);
-    EXPECT_TRUE(Near(At(64, 64), g_blue));
-    EXPECT_TRUE(Near(At(64, 85), g_red));
-    EXPECT_TRUE(Near(Corner(), g_black));
-    const struct
-    {
-        int m_iX;
-        int m_iY;
-        GlHost::Pixel m_expected;
-    } l_edges[] = {{10, 30, g_blue},  {9, 30, g_black},   {64, 20, g_blue}, {64, 19, g_black},
-                   {109, 30, g_blue}, {110, 30, g_black}, {64, 69, g_blue}, {64, 70, g_red},
-                   {60, 45, g_green}, {59, 45, g_blue},   {60, 44, g_blue}, {109, 54, g_green},
-                   {109, 55, g_blue}, {85, 50, g_green}};
-    for (const auto& l_edge : l_edges)
-    {
-        EXPECT_TRUE(Near(At(l_edge.m_iX, l_edge.m_iY), l_edge.m_expected))
-            << l_edge.m_iX << ", " << l_edge.m_iY;
-    }
+    ExpectShown({{64, 64, g_blue},
+                 {64, 85, g_red},
+                 {2, 2, g_black},
+                 {10, 30, g_blue},
+                 {9, 30, g_black},
+                 {64, 20, g_blue},
+                 {64, 19, g_black},
+                 {109, 30, g_blue},
+                 {110, 30, g_black},
+                 {64, 69, g_blue},
+                 {64, 70, g_red},
+                 {60, 45, g_green},
+                 {59, 45, g_blue},
+                 {60, 44, g_blue},
+                 {109, 54, g_green},
+                 {109, 55, g_blue},
+                 {85, 50, g_green}});
     ASSERT_TRUE(OverlayManager::GetSingleton().RemoveOverlay("Parent"));
     RenderWithOverlays(1);
-    EXPECT_TRUE(Near(At(85, 50), g_red));
-    EXPECT_TRUE(Near(At(20, 30), g_black));
+    ExpectShown({{85, 50, g_red}, {20, 30, g_black}});
 }
 
 // Of two children over each other, the one of the higher key shows, whichever was added first.
@@ -127,9 +143,7 @@ TEST_F(LumenOverlay, TheChildOfTheHigherKeyIsDrawnOverTheOther)
     ASSERT_TRUE(OverlayManager::GetSingleton().AddOverlay(l_pParent, 1));
     RenderWithOverlays(2);
     // The parent has no material: the scene shows where no child is.
-    EXPECT_TRUE(Near(At(80, 80), g_red));
-    EXPECT_TRUE(Near(At(16, 16), g_blue));
-    EXPECT_TRUE(Near(At(48, 48), g_green));
+    ExpectShown({{80, 80, g_red}, {16, 16, g_blue}, {48, 48, g_green}});
     ASSERT_TRUE(OverlayManager::GetSingleton().RemoveOverlay("Parent"));
 }
 
@@ -145,26 +159,26 @@ TEST_F(LumenOverlay, ABorderPanelFramesItsPanelWithItsBorderMaterial)
     l_pFramed->SetBorderSize(BorderPanelOverlay::Point4(4.0f, 8.0f, 6.0f, 10.0f));
     ASSERT_TRUE(OverlayManager::GetSingleton().AddOverlay(l_pFramed, 1));
     RenderWithOverlays(2);
-    const struct
-    {
-        int m_iX;
-        int m_iY;
-        GlHost::Pixel m_expected;
-    } l_pixels[] = {{19, 50, g_black}, {20, 50, g_white}, {23, 50, g_white}, {24, 50, g_blue},
-                    {91, 50, g_blue},  {92, 50, g_white}, {99, 50, g_white}, {100, 50, g_black},
-                    {60, 20, g_white}, {60, 25, g_white}, {60, 26, g_blue},  {60, 69, g_blue},
-                    {60, 70, g_white}, {60, 79, g_white}, {60, 80, g_red},   {22, 22, g_white}};
-    for (const auto& l_pixel : l_pixels)
-    {
-        EXPECT_TRUE(Near(At(l_pixel.m_iX, l_pixel.m_iY), l_pixel.m_expected))
-            << l_pixel.m_iX << ", " << l_pixel.m_iY;
-    }
+    ExpectShown({{19, 50, g_black},
+                 {20, 50, g_white},
+                 {23, 50, g_white},
+                 {24, 50, g_blue},
+                 {91, 50, g_blue},
+                 {92, 50, g_white},
+                 {99, 50, g_white},
+                 {100, 50, g_black},
+                 {60, 20, g_white},
+                 {60, 25, g_white},
+                 {60, 26, g_blue},
+                 {60, 69, g_blue},
+                 {60, 70, g_white},
+                 {60, 79, g_white},
+                 {60, 80, g_red},
+                 {22, 22, g_white}});
     // Without a border material the strips leave the scene to show.
     l_pFramed->SetBorderMaterial(MaterialPtr());
     RenderWithOverlays(1);
-    EXPECT_TRUE(Near(At(60, 75), g_red));
-    EXPECT_TRUE(Near(At(22, 50), g_black));
-    EXPECT_TRUE(Near(At(60, 50), g_blue));
+    ExpectShown({{60, 75, g_red}, {22, 50, g_black}, {60, 50, g_blue}});
     ASSERT_TRUE(OverlayManager::GetSingleton().RemoveOverlay("Framed"));
 }
 
@@ -196,11 +210,7 @@ TEST_F(LumenOverlay, APanelShowsTheTextureOfItsPassTheRightWayUp)
     l_pPanel->SetSize(Point2(66.0f, 66.0f));
     ASSERT_TRUE(OverlayManager::GetSingleton().AddOverlay(l_pPanel, 1));
     RenderWithOverlays(2);
-    EXPECT_TRUE(Near(At(24, 24), g_red));
-    EXPECT_TRUE(Near(At(57, 24), g_green));
-    EXPECT_TRUE(Near(At(24, 57), g_blue));
-    EXPECT_TRUE(Near(At(57, 57), g_white));
-    // The scene after the panel is drawn as it was, unlit by nothing the panel left set.
-    EXPECT_TRUE(Near(At(90, 90), g_red));
+    // Then the scene, as it was before: nothing the panel set stays set.
+    ExpectShown({{24, 24, g_red}, {57, 24, g_green}, {24, 57, g_blue}, {57, 57, g_white}, {90, 90, g_red}});
     ASSERT_TRUE(OverlayManager::GetSingleton().RemoveOverlay("Picture"));
 }
