@@ -254,7 +254,7 @@ SharedPtr<Velmor3D::SceneNodeRenderer> GlRenderSystem::_createSceneNodeRenderer(
 
 SharedPtr<Velmor3D::OverlayRenderer> GlRenderSystem::_createOverlayRenderer()
 {
-    return SharedPtr<Velmor3D::OverlayRenderer>(new GlOverlayRenderer);
+    return SharedPtr<Velmor3D::OverlayRenderer>(new GlOverlayRenderer(*this));
 }
 
 void GlRenderSystem::_initialiseContext()

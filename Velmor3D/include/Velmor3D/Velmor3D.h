@@ -21,6 +21,7 @@
 #include <Velmor3D/mesh/Subdiviser.h>
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/mesh/TorusMesh.h>
+#include <Velmor3D/render_system/BorderPanelOverlay.h>
 #include <Velmor3D/render_system/Buffer3D.h>
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/CameraRenderer.h>
@@ -28,10 +29,14 @@
 #include <Velmor3D/render_system/FrameListener.h>
 #include <Velmor3D/render_system/LightRenderer.h>
 #include <Velmor3D/render_system/Log.h>
+#include <Velmor3D/render_system/Overlay.h>
+#include <Velmor3D/render_system/OverlayManager.h>
 #include <Velmor3D/render_system/OverlayRenderer.h>
+#include <Velmor3D/render_system/PanelOverlay.h>
 #include <Velmor3D/render_system/PassRenderer.h>
 #include <Velmor3D/render_system/Pipeline.h>
 #include <Velmor3D/render_system/Plugin.h>
+#include <Velmor3D/render_system/RenderEngine.h>
 #include <Velmor3D/render_system/RenderSystem.h>
 #include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/render_system/Renderable.h>
@@ -45,6 +50,7 @@
 #include <Velmor3D/render_system/ShaderObject.h>
 #include <Velmor3D/render_system/ShaderProgram.h>
 #include <Velmor3D/render_system/SubmeshRenderer.h>
+#include <Velmor3D/render_system/TextOverlay.h>
 #include <Velmor3D/render_system/TextureEnvironmentRenderer.h>
 #include <Velmor3D/render_system/TextureRenderer.h>
 #include <Velmor3D/render_system/UniformVariable.h>

@@ -3,6 +3,7 @@
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/Log.h>
+#include <Velmor3D/render_system/OverlayManager.h>
 #include <Velmor3D/render_system/RenderSystem.h>
 #include <Velmor3D/render_system/Root.h>
 #include <Velmor3D/render_system/ShaderManager.h>
@@ -38,6 +39,7 @@ Root::Root(unsigned int p_wantedFPS)
     ShaderManager::GetSingleton();
     // Built before a root held in a static, so that it is destroyed after the root empties it at exit.
     BufferManager::GetSingleton();
+    OverlayManager::GetSingleton();
     m_timer.Time();
 }
 
@@ -247,5 +249,6 @@ void Root::_releasePluginObjects()
     ShaderManager::GetSingleton().Update();
     BufferManager::Cleanup();
     BufferManager::Update();
+    OverlayManager::GetSingleton().Clear();
 }
 } // namespace Velmor3D

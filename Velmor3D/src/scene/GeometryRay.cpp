@@ -50,6 +50,34 @@ bool IntoNodeFrame(const SceneNode* p_pNode, Point3& p_origin, Point3& p_directi
     }
     return true;
 }
+
+// Whether the ray passes, ahead of its origin, farther from the sphere's centre than its radius, so that
+// no face inside can be met. A mesh not measured yet has no sphere and rejects nothing.
+bool Misses(const Ray& p_ray, const SharedPtr<Velmor::Math::Sphere>& p_pSphere)
+{
+    if (p_pSphere.null())
+    {
+        return false;
+    }
+    // The corners the sphere was measured from lie on it: their faces must not fall out at its rounding.
+    const float l_radius = p_pSphere->GetRadius() * 1.0001f + 1e-4f;
+    const float l_squaredRadius = l_radius * l_radius;
+    const Point3 l_toCentre = p_pSphere->GetCenter() - p_ray.GetOrigin();
+    if (l_toCentre.GetSquaredLength() <= l_squaredRadius)
+    {
+        return false;
+    }
+    const Point3& l_direction = p_ray.GetDirection();
+    const float l_along = l_toCentre.DotProduct(l_direction);
+    const float l_squaredLength = l_direction.GetSquaredLength();
+    if (l_along <= 0.0f || l_squaredLength <= 0.0f)
+    {
+        return true;
+    }
+    // From the nearest point of the ray rather than by the difference of two squares, which loses the
+    // radius when the origin is far.
+    return (l_toCentre - l_direction * (l_along / l_squaredLength)).GetSquaredLength() > l_squaredRadius;
+}
 } // namespace
 
 Ray InMeshFrame(const Ray& p_ray, const Geometry& p_geometry)
@@ -73,12 +101,20 @@ float Intersects(const Ray& p_ray, SharedPtr<Geometry> p_pGeometry, SharedPtr<Fa
     }
     const Ray l_ray = InMeshFrame(p_ray, *p_pGeometry);
     const Geometry::MeshPtr l_pMesh = p_pGeometry->GetMesh();
+    if (Misses(l_ray, l_pMesh->GetSphere()))
+    {
+        return -1.0f;
+    }
     float l_nearest = -1.0f;
     SharedPtr<Face> l_pFace;
     SharedPtr<Submesh> l_pSubmesh;
     for (unsigned int l_index = 0; l_index < l_pMesh->GetNbSubmeshes(); ++l_index)
     {
         const SharedPtr<Submesh> l_pCandidate = l_pMesh->GetSubmesh(l_index);
+        if (Misses(l_ray, l_pCandidate->GetSphere()))
+        {
+            continue;
+        }
         for (const Submesh::SmoothGroupPtr& l_pGroup : l_pCandidate->GetSmoothGroups())
         {
             for (const SharedPtr<Face>& l_pCandidateFace : l_pGroup->faces)

@@ -5,6 +5,7 @@
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/CameraRenderer.h>
 #include <Velmor3D/render_system/LightRenderer.h>
+#include <Velmor3D/render_system/Overlay.h>
 #include <Velmor3D/render_system/OverlayRenderer.h>
 #include <Velmor3D/render_system/PassRenderer.h>
 #include <Velmor3D/render_system/SceneNodeRenderer.h>
@@ -210,10 +211,20 @@ public:
     void RemoveTransformations() override { _record("SceneNodeRenderer::RemoveTransformations"); }
 };
 
+// With the overlay's name and its rectangle in pixels: left, top, width, height.
 class OverlayRenderer : public Recorder<Velmor3D::OverlayRenderer>
 {
 public:
-    void DrawPanel() override { _record("OverlayRenderer::DrawPanel"); }
-    void DrawBorderPanel() override { _record("OverlayRenderer::DrawBorderPanel"); }
+    void DrawPanel() override { _recordOverlay("OverlayRenderer::DrawPanel"); }
+    void DrawBorderPanel() override { _recordOverlay("OverlayRenderer::DrawBorderPanel"); }
+
+private:
+    void _recordOverlay(const char* p_function) const
+    {
+        const Velmor3D::Overlay* l_pOverlay = GetTarget();
+        const Velmor3D::Overlay::Point2 l_position = l_pOverlay->GetPosition();
+        const Velmor3D::Overlay::Point2 l_size = l_pOverlay->GetSize();
+        _record(p_function, l_pOverlay->GetName(), l_position[0], l_position[1], l_size[0], l_size[1]);
+    }
 };
 } // namespace Recording
