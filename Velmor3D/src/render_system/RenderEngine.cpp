@@ -2,6 +2,7 @@
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderEngine.h>
 #include <Velmor3D/scene/Geometry.h>
+#include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/Light.h>
 #include <Velmor3D/scene/Material.h>
 #include <Velmor3D/scene/Pass.h>
@@ -30,8 +31,7 @@ constexpr int g_iMaxLevels = 10;
 // the rounding error of the point it leaves from (a few thousandths at the primary rays' distances).
 constexpr float g_leaveDistance = 0.05f;
 
-// The centre of the submesh's bounding sphere where the geometry is drawn: turned by its orientation and
-// moved by its centre, then placed by its node.
+// The centre of the submesh's bounding sphere where the frame draws the geometry.
 bool PlacedCentre(const Geometry& p_geometry, const Submesh& p_submesh, Point3& p_centre)
 {
     const SharedPtr<Velmor::Math::Sphere> l_pSphere = p_submesh.GetSphere();
@@ -39,11 +39,7 @@ bool PlacedCentre(const Geometry& p_geometry, const Submesh& p_submesh, Point3& 
     {
         return false;
     }
-    p_centre = p_geometry.GetOrientation() * l_pSphere->GetCenter() + p_geometry.GetCenter();
-    if (const SceneNode* l_pNode = p_geometry.GetParent())
-    {
-        p_centre = l_pNode->GetDerivedOrientation() * p_centre + l_pNode->GetDerivedPosition();
-    }
+    p_centre = FromMeshFrame(l_pSphere->GetCenter(), p_geometry);
     return true;
 }
 

@@ -51,6 +51,26 @@ bool IntoNodeFrame(const SceneNode* p_pNode, Point3& p_origin, Point3& p_directi
     return true;
 }
 
+Quaternion Conjugate(const Quaternion& p_orientation)
+{
+    return Quaternion(p_orientation[3], -p_orientation[0], -p_orientation[1], -p_orientation[2]);
+}
+
+// The inverse of IntoNodeFrame for a point: scaled, turned back and moved node after node up to the root.
+Point3 OutOfNodeFrame(const SceneNode* p_pNode, Point3 p_point)
+{
+    for (; p_pNode; p_pNode = p_pNode->GetParent())
+    {
+        const Point3& l_scale = p_pNode->GetScale();
+        for (size_t i = 0; i < 3; ++i)
+        {
+            p_point[i] *= l_scale[i];
+        }
+        p_point = Conjugate(p_pNode->GetOrientation()) * p_point + p_pNode->GetPosition();
+    }
+    return p_point;
+}
+
 // Whether the ray passes, ahead of its origin, farther from the sphere's centre than its radius, so that
 // no face inside can be met. A mesh not measured yet has no sphere and rejects nothing.
 bool Misses(const Ray& p_ray, const SharedPtr<Velmor::Math::Sphere>& p_pSphere)
@@ -90,6 +110,12 @@ Ray InMeshFrame(const Ray& p_ray, const Geometry& p_geometry)
     }
     Undo(p_geometry.GetCenter(), p_geometry.GetOrientation(), l_origin, l_direction);
     return Ray(l_origin, l_direction);
+}
+
+Point3 FromMeshFrame(const Point3& p_point, const Geometry& p_geometry)
+{
+    return OutOfNodeFrame(p_geometry.GetParent(),
+                          Conjugate(p_geometry.GetOrientation()) * p_point + p_geometry.GetCenter());
 }
 
 float Intersects(const Ray& p_ray, SharedPtr<Geometry> p_pGeometry, SharedPtr<Face>* p_pFace,
