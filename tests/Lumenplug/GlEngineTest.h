@@ -7,6 +7,7 @@
 
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/render_system/FrameEvent.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/DirectionalLight.h>
 #include <Velmor3D/scene/Geometry.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -103,12 +105,12 @@ protected:
         return l_pLight;
     }
 
-    // A cube of side 1 on a node of its own at that position.
+    // A cube of that side, 1 unless told, on a node of its own at that position.
     GeometryPtr Cube(const std::string& p_name, const MaterialPtr& p_pMaterial, float p_x = 0.0f,
-                     float p_y = 0.0f, float p_z = 0.0f) const
+                     float p_y = 0.0f, float p_z = 0.0f, float p_side = 1.0f) const
     {
-        const GeometryPtr l_pCube =
-            Scene()->CreatePrimitive(p_name, Velmor3D::Mesh::eCube, p_name + "Mesh", {}, {1.0f, 1.0f, 1.0f});
+        const GeometryPtr l_pCube = Scene()->CreatePrimitive(p_name, Velmor3D::Mesh::eCube, p_name + "Mesh",
+                                                             {}, {p_side, p_side, p_side});
         l_pCube->GetMesh()->GetSubmesh(0)->SetMaterial(p_pMaterial);
         const Velmor3D::Scene::NodePtr l_pNode = Scene()->CreateSceneNode(p_name + "Node");
         l_pNode->SetPosition(p_x, p_y, p_z);
@@ -152,6 +154,16 @@ protected:
         return l_pSquare;
     }
 
+    // The fixture's X window and render window give way to new ones, the X window of that visual.
+    void ReopenWindow(GlHost::eVISUAL p_eVisual)
+    {
+        m_pRenderWindow.reset();
+        m_pHost->GetRoot().RemoveAllRenderWindows();
+        m_window = m_pHost->CreateWindow(sm_iWidth, sm_iHeight, p_eVisual);
+        ASSERT_NE(m_window, 0u);
+        m_pRenderWindow = m_pHost->OpenRenderWindow(m_window, sm_iWidth, sm_iHeight);
+    }
+
     Pixel At(int p_iX, int p_iY) const { return m_pHost->ReadPixel(m_window, p_iX, p_iY); }
     Pixel Centre() const { return At(sm_iWidth / 2, sm_iHeight / 2); }
     Pixel Corner() const { return At(2, 2); }
@@ -175,6 +187,21 @@ protected:
     std::unique_ptr<GlHost> m_pHost;
     unsigned long m_window = 0;
     Velmor::Templates::SharedPtr<Velmor3D::RenderWindow> m_pRenderWindow;
+};
+
+// A frame event that runs a function.
+class Calling : public Velmor3D::FrameEvent
+{
+public:
+    Calling(eTYPE p_eType, std::function<void()> p_function) : FrameEvent(p_eType), m_function(p_function) {}
+    bool Apply() override
+    {
+        m_function();
+        return true;
+    }
+
+private:
+    std::function<void()> m_function;
 };
 
 // A colour of 0 to 1 as the window shows it.

@@ -11,9 +11,12 @@
 #include <FreeImage.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace Velmor3D;
@@ -89,21 +92,6 @@ protected:
         }
         return false;
     }
-};
-
-// A frame event that runs a function.
-class Calling : public FrameEvent
-{
-public:
-    Calling(eTYPE p_eType, std::function<void()> p_function) : FrameEvent(p_eType), m_function(p_function) {}
-    bool Apply() override
-    {
-        m_function();
-        return true;
-    }
-
-private:
-    std::function<void()> m_function;
 };
 } // namespace
 
@@ -285,6 +273,52 @@ TEST_F(LumenLifecycle, FramesFollowTheResizedWindow)
     EXPECT_NEAR(l_iLeft + l_iRight, l_iWidth - 1, 2);
     EXPECT_NEAR(l_iTop + l_iBottom, l_iHeight - 1, 2);
     EXPECT_NEAR(l_iRight - l_iLeft, l_iBottom - l_iTop, 2);
+}
+
+// The host resizes on its thread while frames render on another: each frame takes one of the sizes given,
+// never the width of one and the height of the other.
+TEST_F(LumenLifecycle, ASizeGivenOnAnotherThreadIsTakenWhole)
+{
+    const size_t l_frames = 300;
+    std::vector<std::pair<int, int>> l_sizes;
+    // Each frame's event posts the next frame's, up to the last frame.
+    std::function<void()> l_record;
+    const auto l_post = [&]()
+    {
+        m_pRenderWindow->GetListener()->PostEvent(
+            SharedPtr<FrameEvent>(new Calling(FrameEvent::eQueueRender, l_record)));
+    };
+    l_record = [&]()
+    {
+        GLint l_viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, l_viewport);
+        l_sizes.emplace_back(l_viewport[2], l_viewport[3]);
+        if (l_sizes.size() < l_frames)
+        {
+            l_post();
+        }
+    };
+    l_post();
+    std::atomic<bool> l_bResizing{true};
+    std::thread l_host(
+        [&]()
+        {
+            while (l_bResizing)
+            {
+                m_pRenderWindow->Resize(200, 100);
+                m_pRenderWindow->Resize(100, 200);
+            }
+        });
+    m_pHost->RenderFrames(int(l_frames));
+    l_bResizing = false;
+    l_host.join();
+    ASSERT_EQ(l_sizes.size(), l_frames);
+    const std::vector<std::pair<int, int>> l_given{{sm_iWidth, sm_iHeight}, {200, 100}, {100, 200}};
+    std::vector<std::pair<int, int>> l_torn;
+    std::copy_if(l_sizes.begin(), l_sizes.end(), std::back_inserter(l_torn),
+                 [&l_given](const std::pair<int, int>& p_size)
+                 { return std::find(l_given.begin(), l_given.end(), p_size) == l_given.end(); });
+    EXPECT_EQ(l_torn, (std::vector<std::pair<int, int>>()));
 }
 
 // Between the overlay brackets, drawing is in window pixels from the top left, unlit and over the scene.
