@@ -164,6 +164,13 @@ protected:
         m_pRenderWindow = m_pHost->OpenRenderWindow(m_window, sm_iWidth, sm_iHeight);
     }
 
+    // The X window, then its render window, take that size, as a host follows its window.
+    void ResizeWindows(int p_iWidth, int p_iHeight)
+    {
+        m_pHost->ResizeWindow(m_window, p_iWidth, p_iHeight);
+        m_pRenderWindow->Resize(p_iWidth, p_iHeight);
+    }
+
     Pixel At(int p_iX, int p_iY) const { return m_pHost->ReadPixel(m_window, p_iX, p_iY); }
     Pixel Centre() const { return At(sm_iWidth / 2, sm_iHeight / 2); }
     Pixel Corner() const { return At(2, 2); }
@@ -203,6 +210,40 @@ public:
 private:
     std::function<void()> m_function;
 };
+
+// Whether the pixels that match, in a picture of p_iWidth x p_iHeight read row after row, span a square
+// centred in it, to within 2 pixels.
+inline ::testing::AssertionResult IsCentredSquare(const std::vector<GlHost::Pixel>& p_pixels, int p_iWidth,
+                                                  int p_iHeight,
+                                                  const std::function<bool(const GlHost::Pixel&)>& p_match)
+{
+    int l_iLeft = p_iWidth, l_iRight = -1, l_iTop = p_iHeight, l_iBottom = -1;
+    for (int l_iY = 0; l_iY < p_iHeight; ++l_iY)
+    {
+        for (int l_iX = 0; l_iX < p_iWidth; ++l_iX)
+        {
+            if (p_match(p_pixels[size_t(l_iY * p_iWidth + l_iX)]))
+            {
+                l_iLeft = std::min(l_iLeft, l_iX);
+                l_iRight = std::max(l_iRight, l_iX);
+                l_iTop = std::min(l_iTop, l_iY);
+                l_iBottom = std::max(l_iBottom, l_iY);
+            }
+        }
+    }
+    if (l_iRight < 0)
+    {
+        return ::testing::AssertionFailure() << "no pixel matches";
+    }
+    if (std::abs(l_iLeft + l_iRight - (p_iWidth - 1)) > 2 ||
+        std::abs(l_iTop + l_iBottom - (p_iHeight - 1)) > 2 ||
+        std::abs((l_iRight - l_iLeft) - (l_iBottom - l_iTop)) > 2)
+    {
+        return ::testing::AssertionFailure() << "the pixels span x " << l_iLeft << " to " << l_iRight
+                                             << " and y " << l_iTop << " to " << l_iBottom;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // A colour of 0 to 1 as the window shows it.
 inline GlHost::Pixel Shown(float p_red, float p_green, float p_blue)

@@ -190,28 +190,11 @@ TEST_P(LumenDepth, TheFramesAndTheirDepthFollowTheResizedWindow)
     m_pHost->RenderFrames(1);
     const int l_iWidth = 200;
     const int l_iHeight = 100;
-    m_pHost->ResizeWindow(m_window, l_iWidth, l_iHeight);
-    m_pRenderWindow->Resize(l_iWidth, l_iHeight);
+    ResizeWindows(l_iWidth, l_iHeight);
     m_pHost->RenderFrames(1);
     const std::vector<Pixel> l_pixels = Picture(l_iWidth, l_iHeight);
-    int l_iLeft = l_iWidth, l_iRight = -1, l_iTop = l_iHeight, l_iBottom = -1;
-    for (int l_iY = 0; l_iY < l_iHeight; ++l_iY)
-    {
-        for (int l_iX = 0; l_iX < l_iWidth; ++l_iX)
-        {
-            if (Near(l_pixels[size_t(l_iY * l_iWidth + l_iX)], g_red))
-            {
-                l_iLeft = std::min(l_iLeft, l_iX);
-                l_iRight = std::max(l_iRight, l_iX);
-                l_iTop = std::min(l_iTop, l_iY);
-                l_iBottom = std::max(l_iBottom, l_iY);
-            }
-        }
-    }
-    ASSERT_GE(l_iRight, 0);
-    EXPECT_NEAR(l_iLeft + l_iRight, l_iWidth - 1, 2);
-    EXPECT_NEAR(l_iTop + l_iBottom, l_iHeight - 1, 2);
-    EXPECT_NEAR(l_iRight - l_iLeft, l_iBottom - l_iTop, 2);
+    EXPECT_TRUE(IsCentredSquare(l_pixels, l_iWidth, l_iHeight,
+                                [](const Pixel& p_pixel) { return Near(p_pixel, g_red); }));
     const int l_corners[4][2] = {
         {1, 1}, {l_iWidth - 2, 1}, {1, l_iHeight - 2}, {l_iWidth - 2, l_iHeight - 2}};
     for (const auto& l_corner : l_corners)
@@ -237,8 +220,7 @@ TEST_F(LumenDepthTest, TheOffScreenTargetIsGivenBackAtShutdown)
 {
     ReopenWindow(GlHost::eWithoutDepth);
     m_pHost->RenderFrames(1);
-    m_pHost->ResizeWindow(m_window, 200, 100);
-    m_pRenderWindow->Resize(200, 100);
+    ResizeWindows(200, 100);
     m_pHost->RenderFrames(1);
     m_pRenderWindow.reset();
     m_pHost->Stop(true);

@@ -251,28 +251,10 @@ TEST_F(LumenLifecycle, FramesFollowTheResizedWindow)
     m_pHost->RenderFrames(1);
     const int l_iWidth = 200;
     const int l_iHeight = 100;
-    m_pHost->ResizeWindow(m_window, l_iWidth, l_iHeight);
-    m_pRenderWindow->Resize(l_iWidth, l_iHeight);
+    ResizeWindows(l_iWidth, l_iHeight);
     m_pHost->RenderFrames(1);
-    const std::vector<GlHost::Pixel> l_pixels = m_pHost->Read(m_window, l_iWidth, l_iHeight);
-    int l_iLeft = l_iWidth, l_iRight = -1, l_iTop = l_iHeight, l_iBottom = -1;
-    for (int l_iY = 0; l_iY < l_iHeight; ++l_iY)
-    {
-        for (int l_iX = 0; l_iX < l_iWidth; ++l_iX)
-        {
-            if (l_pixels[size_t(l_iY * l_iWidth + l_iX)].m_iRed > 128)
-            {
-                l_iLeft = std::min(l_iLeft, l_iX);
-                l_iRight = std::max(l_iRight, l_iX);
-                l_iTop = std::min(l_iTop, l_iY);
-                l_iBottom = std::max(l_iBottom, l_iY);
-            }
-        }
-    }
-    ASSERT_GE(l_iRight, 0);
-    EXPECT_NEAR(l_iLeft + l_iRight, l_iWidth - 1, 2);
-    EXPECT_NEAR(l_iTop + l_iBottom, l_iHeight - 1, 2);
-    EXPECT_NEAR(l_iRight - l_iLeft, l_iBottom - l_iTop, 2);
+    EXPECT_TRUE(IsCentredSquare(m_pHost->Read(m_window, l_iWidth, l_iHeight), l_iWidth, l_iHeight,
+                                [](const GlHost::Pixel& p_pixel) { return p_pixel.m_iRed > 128; }));
 }
 
 // The host resizes on its thread while frames render on another: each frame takes one of the sizes given,
