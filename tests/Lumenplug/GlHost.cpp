@@ -49,14 +49,15 @@ int Attribute(Display* p_pDisplay, GLXFBConfig p_config, int p_iName)
     return l_iValue;
 }
 
-// A double-buffered true-colour configuration of 8 bits a colour for windows, with a depth buffer or
-// without one.
+// A double-buffered true-colour configuration of 8 bits a colour for windows, without multisampling (the
+// tests read exact pixels), with a depth buffer or without one.
 bool IsWindowConfig(Display* p_pDisplay, GLXFBConfig p_config)
 {
     return (Attribute(p_pDisplay, p_config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) &&
            (Attribute(p_pDisplay, p_config, GLX_RENDER_TYPE) & GLX_RGBA_BIT) &&
            Attribute(p_pDisplay, p_config, GLX_X_VISUAL_TYPE) == GLX_TRUE_COLOR &&
            Attribute(p_pDisplay, p_config, GLX_DOUBLEBUFFER) &&
+           Attribute(p_pDisplay, p_config, GLX_SAMPLE_BUFFERS) == 0 &&
            Attribute(p_pDisplay, p_config, GLX_RED_SIZE) == 8 &&
            Attribute(p_pDisplay, p_config, GLX_GREEN_SIZE) == 8 &&
            Attribute(p_pDisplay, p_config, GLX_BLUE_SIZE) == 8;
