@@ -63,6 +63,13 @@ void GlRenderSystem::Cleanup()
     unsigned int l_uiHeld = 0;
     if (l_pDisplay && l_pDisplay->BindSpare() != GlxDisplay::eFailed)
     {
+        {
+            std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
+            for (GlWindowRenderer* l_pRenderer : m_windowRenderers)
+            {
+                l_pRenderer->ReleaseTarget();
+            }
+        }
         m_queue.Run();
         l_uiHeld = m_objects.DeleteAll();
         l_pDisplay->Release();
@@ -174,6 +181,18 @@ std::shared_ptr<GlxDisplay> GlRenderSystem::GetDisplay()
         m_pOpenDisplay = m_pDisplay.get();
     }
     return m_pDisplay;
+}
+
+void GlRenderSystem::AddWindowRenderer(GlWindowRenderer& p_renderer)
+{
+    std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
+    m_windowRenderers.insert(&p_renderer);
+}
+
+void GlRenderSystem::RemoveWindowRenderer(GlWindowRenderer& p_renderer)
+{
+    std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
+    m_windowRenderers.erase(&p_renderer);
 }
 
 void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)

@@ -264,18 +264,19 @@ void ViewerSession::_fakeKey(unsigned long p_keysym, bool p_bPress)
     XTestFakeKeyEvent(m_pDisplay, XKeysymToKeycode(m_pDisplay, p_keysym), p_bPress, CurrentTime);
 }
 
-void ViewerSession::TapKey(const char* p_keysym, bool p_bControl)
+void ViewerSession::TapKey(const char* p_keysym, const char* p_modifier)
 {
-    if (p_bControl)
+    const KeySym l_modifier = p_modifier ? XStringToKeysym(p_modifier) : NoSymbol;
+    if (l_modifier != NoSymbol)
     {
-        _fakeKey(XK_Control_L, true);
+        _fakeKey(l_modifier, true);
     }
     const KeySym l_keysym = XStringToKeysym(p_keysym);
     _fakeKey(l_keysym, true);
     _fakeKey(l_keysym, false);
-    if (p_bControl)
+    if (l_modifier != NoSymbol)
     {
-        _fakeKey(XK_Control_L, false);
+        _fakeKey(l_modifier, false);
     }
     _sync();
 }
@@ -290,7 +291,7 @@ bool ViewerSession::PasteText(const std::string& p_text)
     bool l_bServed = false;
     if (XGetSelectionOwner(m_pDisplay, l_clipboard) == l_owner)
     {
-        TapKey("v", true);
+        TapKey("v", "Control_L");
         l_bServed = _serveClipboard(p_text);
     }
     XDestroyWindow(m_pDisplay, l_owner);
@@ -347,18 +348,26 @@ bool ViewerSession::_serveClipboard(const std::string& p_text)
     return l_bServed;
 }
 
-int ViewerSession::GetCentreX() const
+int ViewerSession::GetWidth(unsigned long p_window) const
 {
     XWindowAttributes l_attributes;
-    XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes);
-    return l_attributes.width / 2;
+    return XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) ? l_attributes.width : 0;
+}
+
+int ViewerSession::GetHeight(unsigned long p_window) const
+{
+    XWindowAttributes l_attributes;
+    return XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) ? l_attributes.height : 0;
+}
+
+int ViewerSession::GetCentreX() const
+{
+    return GetWidth(m_frame) / 2;
 }
 
 int ViewerSession::GetCentreY() const
 {
-    XWindowAttributes l_attributes;
-    XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes);
-    return (l_attributes.height + c_iMenuBarHeight) / 2;
+    return (GetHeight(m_frame) + c_iMenuBarHeight) / 2;
 }
 
 int ViewerSession::Close()
@@ -375,9 +384,9 @@ int ViewerSession::Close()
     return WaitForExit();
 }
 
-int ViewerSession::WaitForExit()
+int ViewerSession::WaitForExit(std::chrono::seconds p_timeout)
 {
-    const auto l_end = std::chrono::steady_clock::now() + c_timeout;
+    const auto l_end = std::chrono::steady_clock::now() + p_timeout;
     while (m_pid > 0 && std::chrono::steady_clock::now() < l_end)
     {
         int l_iStatus = 0;
