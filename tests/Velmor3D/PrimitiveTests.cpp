@@ -160,31 +160,24 @@ TEST_F(PrimitiveTest, NegativeHeightsBuildDownwardsAndAreStoredPositive)
     EXPECT_FLOAT_EQ(static_cast<CylindricMesh&>(*l_pCylinder).GetHeight(), 3.0f);
 }
 
-TEST_F(PrimitiveTest, ConesOfFewerThanThreeSidesBuildNothing)
+// A cone is refused below three sides, with its line; a cylinder stays empty below two, without one.
+TEST_F(PrimitiveTest, TooFewSidesBuildNothing)
 {
-    for (unsigned int l_sides = 0; l_sides < 3; ++l_sides)
+    const std::pair<Mesh::eTYPE, unsigned int> l_fewest[] = {{Mesh::eCone, 3}, {Mesh::eCylinder, 2}};
+    for (const auto& [l_eType, l_fewestSides] : l_fewest)
     {
-        const MeshPtr l_pMesh = Create(Mesh::eCone, {l_sides}, {1, 1}, "few");
-        ASSERT_FALSE(l_pMesh.null());
-        EXPECT_EQ(l_pMesh->GetNbSubmeshes(), 0u) << l_sides << " sides";
-        Velmor3D::MeshManager::Clear();
+        for (unsigned int l_sides = 0; l_sides < l_fewestSides; ++l_sides)
+        {
+            const MeshPtr l_pMesh = Create(l_eType, {l_sides}, {1, 1}, "few");
+            ASSERT_FALSE(l_pMesh.null());
+            EXPECT_EQ(l_pMesh->GetNbSubmeshes(), 0u) << l_sides << " sides";
+            Velmor3D::MeshManager::Clear();
+        }
     }
     const std::vector<std::string> l_expected = {"Cone - few - Nb Faces : 0, at least 3 needed",
                                                  "Cone - few - Nb Faces : 1, at least 3 needed",
                                                  "Cone - few - Nb Faces : 2, at least 3 needed"};
     EXPECT_EQ(LogLines(), l_expected);
-}
-
-TEST_F(PrimitiveTest, CylindersOfFewerThanTwoSidesStayEmptyWithoutALine)
-{
-    for (unsigned int l_sides = 0; l_sides < 2; ++l_sides)
-    {
-        const MeshPtr l_pMesh = Create(Mesh::eCylinder, {l_sides}, {1, 1}, "few");
-        ASSERT_FALSE(l_pMesh.null());
-        EXPECT_EQ(l_pMesh->GetNbSubmeshes(), 0u) << l_sides << " sides";
-        Velmor3D::MeshManager::Clear();
-    }
-    EXPECT_EQ(LogLines(), std::vector<std::string>());
 }
 
 // Its two circle points face each other across the axis: the caps and the side lie flat in the xy plane.
