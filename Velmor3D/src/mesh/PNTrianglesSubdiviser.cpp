@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -35,33 +36,27 @@ public:
     }
 
     // Every vertex is held, an equal of an earlier one too: equality within a tolerance does not carry
-    // over from one vertex to the next.
+    // over from one vertex to the next. The vertices come in the order of their indices.
     void Insert(const Point3& p_point, uint32_t p_index)
     {
-        const Cell l_cell = {CellOf(Scaled(p_point[0])), CellOf(Scaled(p_point[1])),
-                             CellOf(Scaled(p_point[2]))};
-        size_t l_at = _start(l_cell);
-        while (m_slots[l_at].index != sm_empty)
-        {
-            l_at = _next(l_at);
-        }
-        _store(l_at, p_point, p_index);
+        _insert({p_point[0], p_point[1], p_point[2]}, p_index);
     }
 
     // The lowest index held for a position equal to the point, as a search of the vertex list in order
-    // would find it; when there is none, the point is entered with p_index, which is the result.
+    // would find it; when there is none, the point is entered with p_index, the next index, which is the
+    // result.
     uint32_t FindOrInsert(const Point3& p_point, uint32_t p_index)
     {
-        Cell l_own;
         Cell l_low;
         Cell l_high;
         for (size_t l_axis = 0; l_axis < 3; ++l_axis)
         {
             const double l_scaled = Scaled(p_point[l_axis]);
-            l_own[l_axis] = CellOf(l_scaled);
             l_low[l_axis] = CellOf(l_scaled - sm_reach);
             l_high[l_axis] = CellOf(l_scaled + sm_reach);
         }
+        const Coords l_coords = {p_point[0], p_point[1], p_point[2]};
+        const Cell l_own = CellOf(l_coords);
         uint32_t l_found = sm_empty;
         size_t l_free = 0;
         Cell l_cell;
@@ -75,11 +70,17 @@ public:
                     for (; m_slots[l_at].index != sm_empty; l_at = _next(l_at))
                     {
                         const Slot& l_slot = m_slots[l_at];
-                        if (l_slot.index < l_found && Policy::Equals(l_slot.coords[0], p_point[0]) &&
-                            Policy::Equals(l_slot.coords[1], p_point[1]) &&
-                            Policy::Equals(l_slot.coords[2], p_point[2]))
+                        if (Policy::Equals(l_slot.coords[0], l_coords[0]) &&
+                            Policy::Equals(l_slot.coords[1], l_coords[1]) &&
+                            Policy::Equals(l_slot.coords[2], l_coords[2]))
                         {
-                            l_found = l_slot.index;
+                            l_found = std::min(l_found, l_slot.index);
+                            // A cell's vertices come along its run in the order they were entered: the
+                            // first of them that is equal is its lowest.
+                            if (CellOf(l_slot.coords) == l_cell)
+                            {
+                                break;
+                            }
                         }
                     }
                     if (l_cell == l_own)
@@ -93,7 +94,7 @@ public:
         {
             return l_found;
         }
-        _store(l_free, p_point, p_index);
+        _store(l_free, l_coords, p_index);
         return p_index;
     }
 
@@ -113,9 +114,12 @@ private:
     // past it share one cell, which the equality test still tells apart.
     static constexpr double sm_lastCell = 4.0e18;
 
+    // The coordinates without the point's table of virtual functions: four slots to a cache line.
+    using Coords = std::array<float, 3>;
+
     struct Slot
     {
-        std::array<float, 3> coords;
+        Coords coords;
         uint32_t index = sm_empty;
     };
 
@@ -132,9 +136,13 @@ private:
         return int64_t(std::min(l_cell, sm_lastCell));
     }
 
+    static Cell CellOf(const Coords& p_coords)
+    {
+        return {CellOf(Scaled(p_coords[0])), CellOf(Scaled(p_coords[1])), CellOf(Scaled(p_coords[2]))};
+    }
+
     // The vertices of a cell sit in the run of occupied slots that starts at the cell's slot; the run
-    // also holds vertices of other cells, which are tested like the others. Every bit of the cell
-    // reaches the low bits, which pick the slot.
+    // also holds vertices of other cells. Every bit of the cell reaches the low bits, which pick the slot.
     size_t _start(const Cell& p_cell) const
     {
         uint64_t l_hash = 0;
@@ -148,20 +156,37 @@ private:
 
     size_t _next(size_t p_at) const { return (p_at + 1) & (m_slots.size() - 1); }
 
-    void _store(size_t p_at, const Point3& p_point, uint32_t p_index)
+    size_t _endOfRun(size_t p_at) const
     {
-        m_slots[p_at] = {{p_point[0], p_point[1], p_point[2]}, p_index};
+        while (m_slots[p_at].index != sm_empty)
+        {
+            p_at = _next(p_at);
+        }
+        return p_at;
+    }
+
+    void _insert(const Coords& p_coords, uint32_t p_index)
+    {
+        _store(_endOfRun(_start(CellOf(p_coords))), p_coords, p_index);
+    }
+
+    void _store(size_t p_at, const Coords& p_coords, uint32_t p_index)
+    {
+        m_slots[p_at] = {p_coords, p_index};
         if (2 * ++m_count > m_slots.size())
         {
-            std::vector<Slot> l_old(2 * m_slots.size());
-            l_old.swap(m_slots);
+            // Entered again in the order of their indices, so that each cell's run keeps that order.
+            std::vector<Slot> l_held;
+            l_held.reserve(m_count);
+            std::copy_if(m_slots.begin(), m_slots.end(), std::back_inserter(l_held),
+                         [](const Slot& p_slot) { return p_slot.index != sm_empty; });
+            std::sort(l_held.begin(), l_held.end(),
+                      [](const Slot& p_a, const Slot& p_b) { return p_a.index < p_b.index; });
+            m_slots.assign(2 * m_slots.size(), Slot());
             m_count = 0;
-            for (const Slot& l_slot : l_old)
+            for (const Slot& l_slot : l_held)
             {
-                if (l_slot.index != sm_empty)
-                {
-                    Insert(Point3(l_slot.coords[0], l_slot.coords[1], l_slot.coords[2]), l_slot.index);
-                }
+                _insert(l_slot.coords, l_slot.index);
             }
         }
     }
