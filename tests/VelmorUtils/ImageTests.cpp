@@ -204,11 +204,17 @@ TEST(Resource, CopiesShareTheUseCount)
     EXPECT_EQ(Resource("mesh").GetUseCount(), 1);
 }
 
-namespace
+// A host's own resource type.
+namespace Host
 {
-struct Loaded
+class Loaded
 {
 };
+} // namespace Host
+
+namespace
+{
+using Host::Loaded;
 
 struct LoaderCase
 {
@@ -223,14 +229,14 @@ TEST(ResourceLoader, DefaultsRefuseWithTheirTexts)
     const LoaderCase l_cases[] = {
         {[](ResourceLoader<Loaded>& p_loader) { p_loader.LoadFromFile("a.vmsh"); },
          "Le loader enregistr\xc3\xa9 pour ce format ne prend pas en charge l'importation",
-         "Velmor::Resource::ResourceLoader<T>::LoadFromFile"},
+         "Velmor::Resource::ResourceLoader<class Host::Loaded>::LoadFromFile"},
         {[](ResourceLoader<Loaded>& p_loader)
          {
              Loaded l_loaded;
              p_loader.SaveToFile("a.vmsh", &l_loaded);
          },
          "Le loader enregistr\xc3\xa9 pour ce format ne prend pas en charge l'exportation",
-         "Velmor::Resource::ResourceLoader<T>::SaveToFile"},
+         "Velmor::Resource::ResourceLoader<class Host::Loaded>::SaveToFile"},
     };
     for (const LoaderCase& l_case : l_cases)
     {

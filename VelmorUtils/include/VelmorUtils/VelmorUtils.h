@@ -40,6 +40,7 @@
 #include <VelmorUtils/String.h>
 #include <VelmorUtils/Thread.h>
 #include <VelmorUtils/TransformationMatrix.h>
+#include <VelmorUtils/TypeName.h>
 #include <VelmorUtils/UniqueManager.h>
 #include <VelmorUtils/Vector3.h>
 #include <VelmorUtils/Vector4.h>
