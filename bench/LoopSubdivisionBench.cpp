@@ -74,25 +74,38 @@ void ResetPeak()
 constexpr double g_MiB = 1024.0 * 1024.0;
 
 // One Loop pass over the first submesh, timed alone; the mesh is built again, untimed, before every pass.
-// peak_MiB is the highest resident size during the pass above what the process held before the mesh was
-// built, output_MiB the heap the subdivided mesh holds, both over the last pass.
+// With fresh memory, the heap gives the system back what the last pass left before the next mesh is
+// built, as in a program that subdivides once: peak_MiB is then the highest resident size during the
+// pass above what the process held before the mesh was built, output_MiB the heap the subdivided mesh
+// holds, both over the last pass. Otherwise the pass reuses the memory a previous one freed, an untimed
+// pass before the first.
 template <class Pass>
 void RunPasses(benchmark::State& p_state, Pass p_pass)
 {
     EnsureRenderSystem();
     const auto l_eKind = static_cast<MeshKind>(p_state.range(0));
     const bool l_bLarge = p_state.range(1) != 0;
+    const bool l_bFreshMemory = p_state.range(2) != 0;
     MeshManager::MeshPtr l_pMesh;
     double l_peak = 0.0;
     double l_output = 0.0;
     unsigned int l_facesBefore = 0;
     unsigned int l_facesAfter = 0;
+    if (!l_bFreshMemory)
+    {
+        l_pMesh = BuildMesh(l_eKind, l_bLarge);
+        l_pMesh->ComputeContainers();
+        p_pass(*l_pMesh);
+    }
     for (auto _ : p_state)
     {
         p_state.PauseTiming();
         l_pMesh.reset();
         MeshManager::Clear();
-        malloc_trim(0);
+        if (l_bFreshMemory)
+        {
+            malloc_trim(0);
+        }
         const long l_baseKiB = StatusKiB("VmRSS");
         const size_t l_baseHeap = HeapInUse();
         l_pMesh = BuildMesh(l_eKind, l_bLarge);
@@ -113,8 +126,11 @@ void RunPasses(benchmark::State& p_state, Pass p_pass)
     MeshManager::Clear();
     p_state.counters["faces_in"] = double(l_facesBefore);
     p_state.counters["faces_out"] = double(l_facesAfter);
-    p_state.counters["peak_MiB"] = l_peak;
-    p_state.counters["output_MiB"] = l_output;
+    if (l_bFreshMemory)
+    {
+        p_state.counters["peak_MiB"] = l_peak;
+        p_state.counters["output_MiB"] = l_output;
+    }
     p_state.counters["ns_per_face_in"] = benchmark::Counter(
         double(l_facesBefore), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -138,12 +154,15 @@ void BM_LoopSubdivide(benchmark::State& p_state)
 
 void MeshSizes(benchmark::internal::Benchmark* p_pBenchmark)
 {
-    p_pBenchmark->ArgNames({"noisy_torus", "large"});
-    for (const int l_kind : {eIcosphere, eNoisyTorus})
+    p_pBenchmark->ArgNames({"noisy_torus", "large", "fresh_memory"});
+    for (const int l_fresh : {1, 0})
     {
-        for (const int l_large : {0, 1})
+        for (const int l_kind : {eIcosphere, eNoisyTorus})
         {
-            p_pBenchmark->Args({l_kind, l_large});
+            for (const int l_large : {0, 1})
+            {
+                p_pBenchmark->Args({l_kind, l_large, l_fresh});
+            }
         }
     }
 }

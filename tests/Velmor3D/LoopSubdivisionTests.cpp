@@ -579,3 +579,16 @@ TEST_F(LoopTest, FacesThatCannotBeDividedStayAsTheyWere)
     EXPECT_TRUE(Near(*l_submesh.GetVertex(0), {9, 9, 9}, 0.0f));
     EXPECT_TRUE(Near(*l_submesh.GetVertex(1), {0.25f, 0.25f, 0.25f}));
 }
+
+TEST_F(LoopTest, ASubdiviserGoneWithoutAPassGivesTheFacesBack)
+{
+    Submesh l_submesh(2);
+    AddTetrahedron(l_submesh, 1);
+    const std::vector<Submesh::FacePtr> l_faces = FacesOf(l_submesh);
+    {
+        LoopSubdiviser l_subdiviser(&l_submesh);
+        EXPECT_EQ(l_submesh.GetNbFaces(), 0u);
+    }
+    EXPECT_EQ(FacesOf(l_submesh), l_faces);
+    EXPECT_EQ(l_submesh.GetSmoothGroup(1)->faces.size(), 2u);
+}

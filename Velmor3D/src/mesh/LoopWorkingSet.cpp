@@ -63,6 +63,22 @@ LoopWorkingSet::LoopWorkingSet(Submesh* p_pSubmesh)
     _getEdges(l_divisible);
 }
 
+LoopWorkingSet::~LoopWorkingSet()
+{
+    if (m_bDivided)
+    {
+        return;
+    }
+    const Submesh::SmoothGroupPtrArray& l_groups = m_submesh->GetSmoothGroups();
+    for (const FaceEdges& l_entry : m_faceEdges)
+    {
+        if (size_t(l_entry.group) < l_groups.size())
+        {
+            l_groups[size_t(l_entry.group)]->faces.push_back(l_entry.face);
+        }
+    }
+}
+
 void LoopWorkingSet::_getEdges(const std::vector<DivisibleFace>& p_faces)
 {
     // The face edges, k = 3 × face + corner, filed under their lower end with their higher end, k

@@ -11,7 +11,8 @@ namespace Velmor3D
 class VELMOR3D_API LoopSubdiviser : public Subdiviser
 {
 public:
-    // Builds the working set: the faces leave their groups until the pass puts their four faces there.
+    // Builds the working set: the faces leave their groups until the pass puts their four faces there, or
+    // until the subdivider goes without a pass.
     explicit LoopSubdiviser(Submesh* p_pSubmesh);
 
     // The divide step, then the smoothing about the centre (the origin without one). The working set

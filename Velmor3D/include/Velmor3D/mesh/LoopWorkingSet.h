@@ -26,6 +26,8 @@ public:
 
     // Takes every face out of the submesh's groups and gets the edges of those the pass can divide.
     explicit LoopWorkingSet(Submesh* p_pSubmesh);
+    // A working set that never divided gives the faces back to their groups.
+    ~LoopWorkingSet();
     LoopWorkingSet(const LoopWorkingSet&) = delete;
     LoopWorkingSet& operator=(const LoopWorkingSet&) = delete;
 
