@@ -237,7 +237,8 @@ TEST_P(PatternClosure, ComparesTheEndsByPosition)
 INSTANTIATE_TEST_SUITE_P(
     Pattern, PatternClosure,
     ::testing::Values(ClosedCase{"BackToTheStart", {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}}, true},
-                      ClosedCase{"WithinTheTolerance", {{1, 2, 3}, {0, 0, 0}, {1, 2, 3.00000001f}}, true},
+                      ClosedCase{"WithinTheTolerance", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1e-8f}}, true},
+                      ClosedCase{"PastTheTolerance", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1e-6f}}, false},
                       ClosedCase{"Open", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, false},
                       ClosedCase{"OneVertex", {{4, 5, 6}}, true}, ClosedCase{"Empty", {}, false}),
     [](const ::testing::TestParamInfo<ClosedCase>& p_info) { return std::string(p_info.param.name); });
