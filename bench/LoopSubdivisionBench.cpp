@@ -2,6 +2,7 @@
 
 #include <Velmor3D/mesh/LoopSubdiviser.h>
 #include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/render_system/BufferManager.h>
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +74,15 @@ void ResetPeak()
 
 constexpr double g_MiB = 1024.0 * 1024.0;
 
+// Without frames, nothing else lets the buffer manager give back the buffers of the meshes that went.
+void ReleaseMeshes(MeshManager::MeshPtr& p_pMesh)
+{
+    p_pMesh.reset();
+    MeshManager::Clear();
+    Velmor3D::BufferManager::Cleanup();
+    Velmor3D::BufferManager::Update();
+}
+
 // One Loop pass over the first submesh, timed alone; the mesh is built again, untimed, before every pass.
 // With fresh memory, the heap gives the system back what the last pass left before the next mesh is
 // built, as in a program that subdivides once: peak_MiB is then the highest resident size during the
@@ -100,8 +110,7 @@ void RunPasses(benchmark::State& p_state, Pass p_pass)
     for (auto _ : p_state)
     {
         p_state.PauseTiming();
-        l_pMesh.reset();
-        MeshManager::Clear();
+        ReleaseMeshes(l_pMesh);
         if (l_bFreshMemory)
         {
             malloc_trim(0);
@@ -122,8 +131,7 @@ void RunPasses(benchmark::State& p_state, Pass p_pass)
         l_facesAfter = l_pMesh->GetNbFaces();
         p_state.ResumeTiming();
     }
-    l_pMesh.reset();
-    MeshManager::Clear();
+    ReleaseMeshes(l_pMesh);
     p_state.counters["faces_in"] = double(l_facesBefore);
     p_state.counters["faces_out"] = double(l_facesAfter);
     if (l_bFreshMemory)
