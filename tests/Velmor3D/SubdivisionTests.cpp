@@ -29,12 +29,6 @@ protected:
         l_pFace->SetTexCoordV3(0, 1);
     }
 
-    static std::vector<int> Indices(const Velmor3D::Face& p_face)
-    {
-        return {p_face.corners[0].vertex->index, p_face.corners[1].vertex->index,
-                p_face.corners[2].vertex->index};
-    }
-
     static Submesh::Point3Ptr Centre(const Point3& p_centre = Point3())
     {
         return Submesh::Point3Ptr(new Point3(p_centre));
@@ -81,28 +75,16 @@ TEST_P(TriangleAboutTheOrigin, SplitsIntoFourOnTheSphere)
         EXPECT_TRUE(Near(*l_submesh.GetVertex(l_index), l_vertices[l_index])) << "vertex " << l_index;
     }
 
-    struct Child
-    {
-        std::vector<int> indices;
-        std::vector<Point3> texCoords;
-    };
     const Point3 tP(0, 0, 0), tQ(1, 0, 0), tR(0, 1, 0);
     const Point3 tPQ(0.5f, 0, 0), tQR(0.5f, 0.5f, 0), tPR(0, 0.5f, 0);
-    const std::vector<Child> l_children = {{{0, 3, 5}, {tP, tPQ, tPR}},
-                                           {{1, 4, 3}, {tQ, tQR, tPQ}},
-                                           {{2, 5, 4}, {tR, tPR, tQR}},
-                                           {{3, 4, 5}, {tPQ, tQR, tPR}}};
     const auto& l_faces = l_submesh.GetSmoothGroup(0)->faces;
-    ASSERT_EQ(l_faces.size(), l_children.size());
-    for (size_t l_face = 0; l_face < l_children.size(); ++l_face)
+    ExpectFaces(l_faces, {{{0, 3, 5}, {tP, tPQ, tPR}},
+                          {{1, 4, 3}, {tQ, tQR, tPQ}},
+                          {{2, 5, 4}, {tR, tPR, tQR}},
+                          {{3, 4, 5}, {tPQ, tQR, tPR}}});
+    ASSERT_EQ(l_faces.size(), 4u);
+    for (size_t l_face = 0; l_face < l_faces.size(); ++l_face)
     {
-        EXPECT_EQ(Indices(*l_faces[l_face]), l_children[l_face].indices) << "face " << l_face;
-        for (size_t l_corner = 0; l_corner < 3; ++l_corner)
-        {
-            EXPECT_TRUE(
-                Near(l_faces[l_face]->corners[l_corner].texCoord, l_children[l_face].texCoords[l_corner]))
-                << "face " << l_face << " corner " << l_corner;
-        }
         EXPECT_GT(FlatNormal(*l_faces[l_face]).DotProduct(l_parentNormal), 0.0f) << "face " << l_face;
         EXPECT_FALSE(l_faces[l_face]->corners[0].smoothNormal.null()) << "face " << l_face;
     }

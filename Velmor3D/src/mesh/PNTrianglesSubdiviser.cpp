@@ -254,12 +254,8 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
                                const Submesh::VertexPtr& p_pB, const Point<float, 2>& p_tB,
                                const Submesh::VertexPtr& p_pC, const Point<float, 2>& p_tC)
         {
-            const Submesh::FacePtr l_pNew = m_submesh->_addFace(p_pA, p_pB, p_pC, l_groupIndex);
-            if (!l_pNew.null())
+            if (!m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex).null())
             {
-                l_pNew->SetTexCoordV1(p_tA);
-                l_pNew->SetTexCoordV2(p_tB);
-                l_pNew->SetTexCoordV3(p_tC);
                 ++l_added;
             }
         };
