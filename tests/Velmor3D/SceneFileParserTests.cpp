@@ -180,12 +180,12 @@ TEST_F(SceneFileEngine, UnclosedObjectStaysOutOfTheScene)
     EXPECT_EQ(m_pMainScene->GetNbGeometries(), 0u);
 }
 
-TEST_F(SceneFileEngine, FileThatCannotBeOpenedIsNotCreated)
+TEST_F(SceneFileEngine, FileThatCannotBeOpenedIsNamedInTheLogAndNotCreated)
 {
     const std::string l_path = PathOf("missing.vscn");
     EXPECT_FALSE(SceneFileParser().ParseFile(l_path));
     EXPECT_FALSE(std::filesystem::exists(l_path));
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"SceneFileParser : Can't open file [" + l_path + "]"});
 }
 
 // Two files with the same names loaded into one scene: the second one's objects come under renamed keys,

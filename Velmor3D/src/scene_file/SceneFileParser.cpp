@@ -104,6 +104,7 @@ bool SceneFileParser::ParseFile(const String& p_path)
     File l_file(p_path, File::eRead);
     if (!l_file.IsOk())
     {
+        Log::LogMessage("SceneFileParser : Can't open file [" + p_path + "]");
         return false;
     }
     // Materials are queued for initialisation as they are created, and meshes, buffers, images and shader
