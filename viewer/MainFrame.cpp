@@ -60,8 +60,10 @@ void MainFrame::LoadScene(const Velmor::String& p_fileName)
     Velmor3D::MaterialManager::Clear();
     Log::LogMessage("Material manager cleared");
     Log::LogMessage(static_cast<const std::string&>(m_strScenePath));
-    Velmor3D::MaterialManager::Read(m_strScenePath);
-    Log::LogMessage("Materials read");
+    if (Velmor3D::MaterialManager::Read(m_strScenePath))
+    {
+        Log::LogMessage("Materials read");
+    }
     Velmor3D::SceneFileParser l_parser;
     l_parser.ParseFile(m_strScenePath);
 }

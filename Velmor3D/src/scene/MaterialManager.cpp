@@ -145,7 +145,9 @@ bool MaterialManager::Write(const String& p_scenePath)
 
 bool MaterialManager::Read(const String& p_scenePath)
 {
-    ScopedLock l_lock(m_mutex, true);
+    // The manager's lock is not held around the parse: the parse takes the frame lock, which comes before
+    // it, and merges into the main scene, whose lock comes before it too. The frame lock already keeps the
+    // engine thread's Update from the materials until the library and its merged scene are complete.
     SceneFileParser l_parser;
     return l_parser.ParseFile(LibraryPath(p_scenePath));
 }
