@@ -25,10 +25,32 @@ protected:
         std::error_code l_error;
         std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, l_error);
+        for (const std::string& l_folder : m_readOnlyFolders)
+        {
+            std::filesystem::permissions(l_folder, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, l_error);
+        }
         std::filesystem::remove_all(m_folder, l_error);
     }
 
     std::string PathOf(const std::string& p_name) const { return (m_folder / p_name).string(); }
+
+    // A new empty folder that refuses new files; false when the process may write there all the same
+    // (root may), so that the caller can skip.
+    bool MakeReadOnlyFolder(const std::string& p_path)
+    {
+        std::filesystem::create_directory(p_path);
+        std::filesystem::permissions(p_path,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        m_readOnlyFolders.push_back(p_path);
+        const std::string l_probe = p_path + "/probe";
+        if (!std::ofstream(l_probe))
+        {
+            return true;
+        }
+        std::filesystem::remove(l_probe);
+        return false;
+    }
 
     static void WriteBytes(const std::string& p_path, const std::string& p_bytes)
     {
@@ -43,4 +65,7 @@ protected:
     }
 
     std::filesystem::path m_folder;
+
+private:
+    std::vector<std::string> m_readOnlyFolders;
 };
