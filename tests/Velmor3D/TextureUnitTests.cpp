@@ -48,7 +48,8 @@ TEST_F(TextureUnitTest, AnImageThatDoesNotLoadIsLoggedAndLeavesTheUnitTexturedWi
     TextureUnit l_unit;
     l_unit.SetTexture2D(l_path);
     EXPECT_EQ(LogLines(),
-              std::vector<std::string>{"TextureUnit :: SetTexture2D - can't load image " + l_path});
+              (std::vector<std::string>{"TextureUnit :: SetTexture2D - can't load image " + l_path,
+                                        "TextureUnit :: SetTexture2D - the PNG header cannot be read"}));
     EXPECT_TRUE(l_unit.IsTextured());
     EXPECT_EQ(l_unit.GetWidth(), 0u);
     EXPECT_EQ(l_unit.GetHeight(), 0u);
