@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -25,15 +25,8 @@ constexpr FREE_IMAGE_FORMAT s_textureFormats[] = {FIF_PNG,    FIF_JPEG, FIF_BMP,
                                                   FIF_DDS,    FIF_PSD,  FIF_PBM,    FIF_PBMRAW, FIF_PGM,
                                                   FIF_PGMRAW, FIF_PPM,  FIF_PPMRAW, FIF_TARGA};
 
-bool IsTextureFormat(FREE_IMAGE_FORMAT p_format)
-{
-    return std::find(std::begin(s_textureFormats), std::end(s_textureFormats), p_format) !=
-           std::end(s_textureFormats);
-}
-
-// By content among the texture formats alone: FreeImage's own guess asks every decoder it has, and some
-// of them parse any file at length. By the extension when no signature matches (a Targa file without
-// its footer).
+// By content, among the texture formats alone: FreeImage's own guess asks every decoder it has, and
+// some of them parse any file at length.
 FREE_IMAGE_FORMAT TextureFormatOf(const char* p_path)
 {
     for (const FREE_IMAGE_FORMAT l_format : s_textureFormats)
@@ -43,8 +36,7 @@ FREE_IMAGE_FORMAT TextureFormatOf(const char* p_path)
             return l_format;
         }
     }
-    const FREE_IMAGE_FORMAT l_byName = FreeImage_GetFIFFromFilename(p_path);
-    return IsTextureFormat(l_byName) ? l_byName : FIF_UNKNOWN;
+    return FIF_UNKNOWN;
 }
 
 struct Header
@@ -125,6 +117,47 @@ bool ReadDdsHeader(const String& p_path, Header& p_header)
     return true;
 }
 
+uint16_t Le16(const uint8_t* p_bytes)
+{
+    return uint16_t(p_bytes[0] | (p_bytes[1] << 8));
+}
+
+// FreeImage trusts a Targa header's lengths: an identification field or a colour map that runs past the
+// end of the file makes it ask for a negative size. Its fields are checked here, against the file.
+bool ReadTgaHeader(const String& p_path, Header& p_header)
+{
+    File l_file(p_path, File::eRead | File::eBinary);
+    uint8_t l_fields[18] = {};
+    if (l_file.ReadArray(l_fields, sizeof(l_fields)) != sizeof(l_fields))
+    {
+        return false;
+    }
+    const uint8_t l_idLength = l_fields[0];
+    const uint8_t l_mapType = l_fields[1];
+    const uint8_t l_imageType = l_fields[2];
+    const uint16_t l_mapLength = Le16(l_fields + 5);
+    const uint8_t l_mapBits = l_fields[7];
+    const uint8_t l_pixelBits = l_fields[16];
+    const auto l_oneOf = [](unsigned int p_value, std::initializer_list<unsigned int> p_values)
+    { return std::find(p_values.begin(), p_values.end(), p_value) != p_values.end(); };
+    // Colour-mapped, true-colour and greyscale, plain or run-length encoded.
+    const bool l_mapped = l_imageType == 1 || l_imageType == 9;
+    if (l_mapType > 1 || !l_oneOf(l_imageType, {1, 2, 3, 9, 10, 11}) || (l_mapped && l_mapType != 1) ||
+        !l_oneOf(l_pixelBits, {8, 15, 16, 24, 32}) ||
+        (l_mapType == 1 && !l_oneOf(l_mapBits, {15, 16, 24, 32})))
+    {
+        return false;
+    }
+    const int64_t l_mapBytes = l_mapType == 1 ? int64_t(l_mapLength) * ((l_mapBits + 7) / 8) : 0;
+    if (int64_t(sizeof(l_fields)) + l_idLength + l_mapBytes > l_file.GetLength())
+    {
+        return false;
+    }
+    p_header.m_width = Le16(l_fields + 12);
+    p_header.m_height = Le16(l_fields + 14);
+    return true;
+}
+
 // FreeImage reads the header alone for the other formats.
 bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_header)
 {
@@ -135,6 +168,10 @@ bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_head
     if (p_format == FIF_DDS)
     {
         return ReadDdsHeader(p_path, p_header);
+    }
+    if (p_format == FIF_TARGA)
+    {
+        return ReadTgaHeader(p_path, p_header);
     }
     fipImage l_header;
     if (!FreeImage_FIFSupportsNoPixels(p_format) ||

@@ -245,18 +245,6 @@ protected:
         return l_text;
     }
 
-    // The names in a folder, in name order.
-    static std::vector<std::string> NamesIn(const std::string& p_folder)
-    {
-        std::vector<std::string> l_names;
-        for (const auto& l_entry : std::filesystem::directory_iterator(p_folder))
-        {
-            l_names.push_back(l_entry.path().filename().string());
-        }
-        std::sort(l_names.begin(), l_names.end());
-        return l_names;
-    }
-
     void ExpectFailureLogged(const std::string& p_library) const
     {
         ASSERT_FALSE(LogLines().empty());
@@ -314,7 +302,7 @@ TEST_F(MaterialLibrary, ALibraryThatDoesNotReachTheDiskLeavesThePreviousOneOrNon
     const std::string l_library = PathOf("scene.vmtl");
     ASSERT_TRUE(MaterialManager::Write(PathOf("scene.vscn")));
     MaterialManager::CreateMaterial("Bare", 0);
-    const std::vector<std::string> l_names = NamesIn(m_folder.string());
+    const std::vector<std::string> l_names = NamesIn(m_folder);
     for (const char* l_scene : {"scene.vscn", "other.vscn"})
     {
         // Less than a stream buffer: only the last write of the file can meet the limit.
@@ -322,7 +310,7 @@ TEST_F(MaterialLibrary, ALibraryThatDoesNotReachTheDiskLeavesThePreviousOneOrNon
         EXPECT_FALSE(MaterialManager::Write(PathOf(l_scene))) << l_scene;
     }
     EXPECT_EQ(ReadBytes(l_library), WoodText());
-    EXPECT_EQ(NamesIn(m_folder.string()), l_names) << "no other library, nothing half-written";
+    EXPECT_EQ(NamesIn(m_folder), l_names) << "no other library, nothing half-written";
     ExpectFailureLogged(PathOf("other.vmtl"));
 }
 

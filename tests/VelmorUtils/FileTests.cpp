@@ -17,18 +17,6 @@ namespace
 {
 class FileTest : public TemporaryFolder
 {
-protected:
-    // The names in the scratch folder, in name order.
-    std::vector<std::string> FolderNames() const
-    {
-        std::vector<std::string> l_names;
-        for (const auto& l_entry : std::filesystem::directory_iterator(m_folder))
-        {
-            l_names.push_back(l_entry.path().filename().string());
-        }
-        std::sort(l_names.begin(), l_names.end());
-        return l_names;
-    }
 };
 } // namespace
 
@@ -137,7 +125,7 @@ TEST_F(FileTest, AnAtomicFileTakesTheOldOnesPlaceOnlyWhenCommitted)
         EXPECT_EQ(ReadBytes(l_path), "old content\n");
     }
     EXPECT_EQ(ReadBytes(l_path), "old content\n");
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"library.vmtl"});
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"library.vmtl"});
 
     AtomicFile l_file(l_path, File::eWrite | File::eBinary);
     EXPECT_EQ(l_file.Write(int32_t(0x0A0D0A0D)), 4u);
@@ -145,7 +133,7 @@ TEST_F(FileTest, AnAtomicFileTakesTheOldOnesPlaceOnlyWhenCommitted)
     EXPECT_FALSE(l_file.Commit()) << "once only";
     EXPECT_EQ(ReadBytes(l_path), "\x0D\x0A\x0D\x0A");
     EXPECT_EQ(std::filesystem::status(l_path).permissions(), std::filesystem::perms(0640));
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"library.vmtl"});
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"library.vmtl"});
 }
 
 TEST_F(FileTest, AnAtomicFileThatDoesNotReachTheDiskLeavesWhatWasThere)
@@ -163,7 +151,7 @@ TEST_F(FileTest, AnAtomicFileThatDoesNotReachTheDiskLeavesWhatWasThere)
         EXPECT_FALSE(l_file.Commit()) << l_path;
     }
     EXPECT_EQ(ReadBytes(l_old), "old content\n");
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"old.vmtl"});
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"old.vmtl"});
 }
 
 TEST_F(FileTest, AnAtomicFileInAReadOnlyFolderIsNeverOk)
@@ -203,7 +191,7 @@ TEST_F(FileTest, AnAtomicFileKeepsALinkAndWritesADeviceInPlace)
     EXPECT_FALSE(l_file.WriteText("text\n"));
     EXPECT_FALSE(l_file.Commit());
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"device.vmtl", "link.vmtl", "target.vmtl"}));
+    EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"device.vmtl", "link.vmtl", "target.vmtl"}));
 }
 
 TEST_F(FileTest, ReadsLinesWholeAndWithoutCarriageReturns)

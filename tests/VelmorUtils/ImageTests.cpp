@@ -189,6 +189,13 @@ std::string HandMadePsd()
            std::string("\x23\x41\x5f\x1e\x3c\x5a", 6) + std::string("\x19\x37\x55\x14\x32\x50", 6) +
            std::string("\x0f\x2d\x4b\x0a\x28\x46", 6);
 }
+// The same as a Targa file without the footer that signs it: recognised by its header fields alone.
+std::string HandMadeTga()
+{
+    return std::string("\x00\x00\x02", 3) + std::string(9, '\0') +
+           std::string("\x03\x00\x02\x00\x18\x00", 6) +
+           std::string("\x0a\x14\x1e\x28\x32\x3c\x46\x50\x5a\x0f\x19\x23\x2d\x37\x41\x4b\x55\x5f", 18);
+}
 } // namespace
 
 TEST_P(TextureFormat, Loads)
@@ -231,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Image, TextureFormat,
                          ::testing::Values(FormatCase{"png", FIF_PNG, 24, true, nullptr},
                                            FormatCase{"bmp", FIF_BMP, 24, true, nullptr},
                                            FormatCase{"tga", FIF_TARGA, 24, true, nullptr},
+                                           FormatCase{"unsigned_tga", FIF_TARGA, 24, true, HandMadeTga},
                                            FormatCase{"tif", FIF_TIFF, 24, true, nullptr},
                                            FormatCase{"psd", FIF_PSD, 24, true, HandMadePsd},
                                            FormatCase{"ppm", FIF_PPMRAW, 24, true, nullptr},
@@ -308,6 +316,17 @@ std::string Bmp(int32_t p_width, int32_t p_height)
     return "BM" + Le32(54) + Le32(0) + Le32(54) + Le32(40) + Le32(uint32_t(p_width)) +
            Le32(uint32_t(p_height)) + Le16(1) + Le16(24) + std::string(24, '\0');
 }
+
+// A run-length encoded 4 x 3 Targa header of 16-bit pixels, with a colour map of p_mapLength 24-bit
+// entries when p_mapType is 1, and a few bytes after it.
+std::string Tga(char p_mapType, unsigned int p_mapLength, char p_idLength = 0)
+{
+    return std::string{p_idLength, p_mapType, 10} + Le16(0) + Le16(p_mapLength) + "\x18" + Le16(0) + Le16(0) +
+           Le16(4) + Le16(3) + std::string("\x10\x00", 2) + std::string(48, '\0');
+}
+
+// What signs a Targa file, and makes FreeImage take it for one whatever its header holds.
+const std::string g_tgaFooter = std::string(8, '\0') + "TRUEVISION-XFILE." + std::string(1, '\0');
 
 const std::string g_exr = std::string("\x76\x2f\x31\x01\x02\x00\x00\x00", 8) + "channels" +
                           std::string(1, '\0') + "chlist" + std::string(1, '\0') + Le32(18) + "R" +
@@ -389,10 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "the GIF header cannot be read"},
         HostileCase{"PngCutInsideItsHeader", "cut.png", Png(2, 2).substr(0, 20),
                     "the PNG header cannot be read"},
-        HostileCase{"DdsCutInsideItsHeader", "cut.dds", Dds(2, 1, "").substr(0, 12),
-                    "the DDS header cannot be read"},
+        HostileCase{"DdsCutInsideItsHeader", "cut.dds", Dds(2, 1, "").substr(0, 64), g_formats},
         HostileCase{"Exr", "picture.exr", g_exr, g_formats},
-        HostileCase{"ExrNamedPng", "picture.png", g_exr, "the PNG header cannot be read"},
+        HostileCase{"ExrNamedPng", "picture.png", g_exr, g_formats},
+        HostileCase{"TgaColourMapPastTheEnd", "map.tga", Tga(1, 0x1000) + g_tgaFooter,
+                    "the TARGA header cannot be read"},
+        HostileCase{"TgaIdentificationPastTheEnd", "id.tga", Tga(0, 0, 200) + g_tgaFooter,
+                    "the TARGA header cannot be read"},
         HostileCase{"Hdr", "picture.hdr",
                     "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 2 +X 2\n" + std::string(16, '\x7f'), g_formats},
         HostileCase{"Missing", "missing.png", "", "no such file"}),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,18 @@ protected:
     {
         std::ofstream l_stream(p_path, std::ios::binary | std::ios::trunc);
         l_stream << p_bytes;
+    }
+
+    // The names of a folder's entries, in name order.
+    static std::vector<std::string> NamesIn(const std::filesystem::path& p_folder)
+    {
+        std::vector<std::string> l_names;
+        for (const auto& l_entry : std::filesystem::directory_iterator(p_folder))
+        {
+            l_names.push_back(l_entry.path().filename().string());
+        }
+        std::sort(l_names.begin(), l_names.end());
+        return l_names;
     }
 
     static std::string ReadBytes(const std::string& p_path)
