@@ -44,6 +44,9 @@ struct Header
     unsigned int m_width = 0;
     unsigned int m_height = 0;
     FREE_IMAGE_TYPE m_type = FIT_BITMAP;
+    // Where the header knows it: the least a file of that size and coding holds. FreeImage decodes a
+    // file cut short as if the rest were there, so a few bytes could make the largest picture allowed.
+    uint64_t m_leastFileSize = 0;
 };
 
 // FreeImage decodes a GIF's first image at that image's own size, which may exceed the logical
@@ -101,19 +104,38 @@ bool ReadGifHeader(const String& p_path, Header& p_header)
     }
 }
 
-// "DDS ", then the surface description: its size, flags, height and width.
+// "DDS ", then the surface description: its size, flags, height and width at 4, its pixel format's
+// flags, code and bits per pixel at 80; the top level of pixels follows at 128.
 bool ReadDdsHeader(const String& p_path, Header& p_header)
 {
     File l_file(p_path, File::eRead | File::eBinary);
     char l_magic[4] = {};
     uint32_t l_fields[4] = {};
+    uint32_t l_pixelFormat[3] = {};
     if (l_file.ReadArray(l_magic, 4) != 4 || std::memcmp(l_magic, "DDS ", 4) != 0 ||
-        l_file.ReadArray(l_fields, 4) != sizeof(l_fields))
+        l_file.ReadArray(l_fields, 4) != sizeof(l_fields) || !l_file.Seek(80) ||
+        l_file.ReadArray(l_pixelFormat, 3) != sizeof(l_pixelFormat))
     {
         return false;
     }
     p_header.m_width = l_fields[3];
     p_header.m_height = l_fields[2];
+    const uint64_t l_blocks = (uint64_t(p_header.m_width) + 3) / 4 * ((uint64_t(p_header.m_height) + 3) / 4);
+    const uint32_t l_code = l_pixelFormat[1];
+    uint64_t l_pixelBytes = 0;
+    if ((l_pixelFormat[0] & 0x4) == 0)
+    {
+        l_pixelBytes = uint64_t(p_header.m_width) * p_header.m_height * (l_pixelFormat[2] / 8);
+    }
+    else if (std::memcmp(&l_code, "DXT1", 4) == 0)
+    {
+        l_pixelBytes = l_blocks * 8;
+    }
+    else if (std::memcmp(&l_code, "DXT3", 4) == 0 || std::memcmp(&l_code, "DXT5", 4) == 0)
+    {
+        l_pixelBytes = l_blocks * 16;
+    }
+    p_header.m_leastFileSize = 128 + l_pixelBytes;
     return true;
 }
 
@@ -149,12 +171,19 @@ bool ReadTgaHeader(const String& p_path, Header& p_header)
         return false;
     }
     const int64_t l_mapBytes = l_mapType == 1 ? int64_t(l_mapLength) * ((l_mapBits + 7) / 8) : 0;
-    if (int64_t(sizeof(l_fields)) + l_idLength + l_mapBytes > l_file.GetLength())
+    const int64_t l_pixelsStart = int64_t(sizeof(l_fields)) + l_idLength + l_mapBytes;
+    if (l_pixelsStart > l_file.GetLength())
     {
         return false;
     }
     p_header.m_width = Le16(l_fields + 12);
     p_header.m_height = Le16(l_fields + 14);
+    // A run-length packet gives at most 128 pixels for its header byte and one pixel value.
+    const uint64_t l_pixels = uint64_t(p_header.m_width) * p_header.m_height;
+    const uint64_t l_pixelBytes = (l_pixelBits + 7) / 8;
+    p_header.m_leastFileSize =
+        uint64_t(l_pixelsStart) +
+        (l_imageType >= 9 ? (l_pixels + 127) / 128 * (1 + l_pixelBytes) : l_pixels * l_pixelBytes);
     return true;
 }
 
@@ -276,6 +305,11 @@ Velmor::Templates::SharedPtr<Image> ImageLoader::LoadFromFile(const String& p_pa
         return l_refuse("a " + l_formatName + " picture of " + SizeText(l_header.m_width, l_header.m_height) +
                         " pixels, beyond " + std::to_string(MaxSide) + " a side or " +
                         std::to_string(MaxPixelBytes) + " bytes in 32 bits");
+    }
+    if (l_header.m_leastFileSize > std::filesystem::file_size(Velmor::Utils::FileSystemPath(l_path), l_error))
+    {
+        return l_refuse("the " + l_formatName + " file holds less than its " +
+                        SizeText(l_header.m_width, l_header.m_height) + " pixels need");
     }
     if (!HasThirtyTwoBitForm(l_header.m_type))
     {

@@ -325,6 +325,14 @@ std::string Tga(char p_mapType, unsigned int p_mapLength, char p_idLength = 0)
            Le16(4) + Le16(3) + std::string("\x10\x00", 2) + std::string(48, '\0');
 }
 
+// A Targa header of true-colour 24-bit pixels, plain (type 2) or run-length encoded (type 10), with
+// p_bytes bytes after it.
+std::string TgaPixels(char p_imageType, unsigned int p_width, unsigned int p_height, size_t p_bytes)
+{
+    return std::string{0, 0, p_imageType} + std::string(9, '\0') + Le16(p_width) + Le16(p_height) +
+           std::string("\x18\x00", 2) + std::string(p_bytes, '\x01');
+}
+
 // What signs a Targa file, and makes FreeImage take it for one whatever its header holds.
 const std::string g_tgaFooter = std::string(8, '\0') + "TRUEVISION-XFILE." + std::string(1, '\0');
 
@@ -413,6 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"ExrNamedPng", "picture.png", g_exr, g_formats},
         HostileCase{"TgaColourMapPastTheEnd", "map.tga", Tga(1, 0x1000) + g_tgaFooter,
                     "the TARGA header cannot be read"},
+        HostileCase{"TgaShorterThanItsPixels", "short.tga", TgaPixels(2, 100, 100, 29000) + g_tgaFooter,
+                    "the TARGA file holds less than its 100 x 100 pixels need"},
+        HostileCase{"RunLengthTgaOf8192By8192InAFewBytes", "bomb.tga",
+                    TgaPixels(10, 8192, 8192, 30) + g_tgaFooter,
+                    "the TARGA file holds less than its 8192 x 8192 pixels need"},
+        HostileCase{"DdsShorterThanItsPixels", "short.dds", Dds(100, 100, std::string(39999, '\x01')),
+                    "the DDS file holds less than its 100 x 100 pixels need"},
         HostileCase{"TgaIdentificationPastTheEnd", "id.tga", Tga(0, 0, 200) + g_tgaFooter,
                     "the TARGA header cannot be read"},
         HostileCase{"Hdr", "picture.hdr",
