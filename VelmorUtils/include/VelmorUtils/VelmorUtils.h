@@ -2,6 +2,7 @@
 
 // Every public header of the utility library.
 #include <VelmorUtils/Angle.h>
+#include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/AutoSingleton.h>
 #include <VelmorUtils/Buffer.h>
 #include <VelmorUtils/Colour.h>
