@@ -30,7 +30,9 @@ MaterialsFrame::MaterialsFrame(wxWindow* p_pParent, const wxString& p_title, con
 
 void MaterialsFrame::ListMaterials()
 {
+    m_bRebuilding = true;
     m_pMaterialsList->CreateList();
+    m_bRebuilding = false;
     _selectMaterial(Velmor::String());
 }
 
@@ -38,7 +40,9 @@ void MaterialsFrame::ReleaseMaterials()
 {
     m_pSelectedMaterial.reset();
     m_pMaterialPanel->ReleaseMaterial();
+    m_bRebuilding = true;
     m_pMaterialsList->ClearAll();
+    m_bRebuilding = false;
 }
 
 void MaterialsFrame::_selectMaterial(const Velmor::String& p_name)
@@ -61,8 +65,39 @@ void MaterialsFrame::OnClose(wxCloseEvent&)
     Hide();
 }
 
+void MaterialsFrame::_rebuildListLater()
+{
+    if (!m_bRebuildQueued)
+    {
+        m_bRebuildQueued = true;
+        CallAfter(&MaterialsFrame::_rebuildList);
+    }
+}
+
+void MaterialsFrame::_rebuildList()
+{
+    m_bRebuildQueued = false;
+    m_bRebuilding = true;
+    m_pMaterialsList->CreateList();
+    if (!m_pSelectedMaterial.null())
+    {
+        const long l_lIndex =
+            m_pMaterialsList->FindItem(-1, StringConverter::ToWx(m_pSelectedMaterial->GetName()));
+        if (l_lIndex != -1)
+        {
+            m_pMaterialsList->SetItemState(l_lIndex, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+    }
+    m_bRebuilding = false;
+}
+
 void MaterialsFrame::OnSelected(wxListEvent& p_event)
 {
+    if (m_bRebuilding)
+    {
+        return;
+    }
     // On GTK the event carries the item's index but not always its label: the label is the list's.
     const long l_lIndex = p_event.GetIndex();
     if (l_lIndex >= 0 && l_lIndex < m_pMaterialsList->GetItemCount())
@@ -73,11 +108,15 @@ void MaterialsFrame::OnSelected(wxListEvent& p_event)
 
 void MaterialsFrame::OnDeselected(wxListEvent&)
 {
+    if (m_bRebuilding)
+    {
+        return;
+    }
     if (!m_pSelectedMaterial.null())
     {
-        // Forgotten first: emptying the list may report the deselection again.
+        // The list that sends the event cannot be emptied under it: a click goes on with the items it had.
         m_pSelectedMaterial.reset();
-        m_pMaterialsList->CreateList();
+        _rebuildListLater();
     }
     _selectMaterial(Velmor::String());
 }

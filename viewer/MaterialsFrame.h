@@ -30,6 +30,9 @@ public:
 
 private:
     void _selectMaterial(const Velmor::String& p_name);
+    // Lists the materials again once the list's own event is over, the selection kept.
+    void _rebuildListLater();
+    void _rebuildList();
 
     void OnShow(wxShowEvent& p_event);
     void OnClose(wxCloseEvent& p_event);
@@ -40,6 +43,9 @@ private:
     int m_iListWidth = 120;
     Velmor::Templates::SharedPtr<Velmor3D::Material> m_pSelectedMaterial;
     MaterialPanel* m_pMaterialPanel = nullptr;
+    bool m_bRebuildQueued = false;
+    // While the list is emptied or rebuilt, its selection events are the rebuild's, not the user's.
+    bool m_bRebuilding = false;
 
     wxDECLARE_EVENT_TABLE();
 };

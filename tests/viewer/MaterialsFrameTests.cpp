@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/imaglist.h>
 #include <wx/textctrl.h>
@@ -69,6 +70,23 @@ protected:
         const long l_lIndex = m_pList->FindItem(-1, wxString::FromUTF8(p_name));
         ASSERT_NE(l_lIndex, -1) << p_name;
         m_pList->SetItemState(l_lIndex, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+
+    // The colour at (5, 30) of the item's 40 x 40 thumbnail.
+    wxColour Thumbnail(const std::string& p_name) const
+    {
+        wxListItem l_item;
+        l_item.SetId(m_pList->FindItem(-1, wxString::FromUTF8(p_name)));
+        l_item.SetMask(wxLIST_MASK_IMAGE);
+        if (!m_pList->GetItem(l_item))
+        {
+            ADD_FAILURE() << "no item " << p_name;
+            return wxColour();
+        }
+        const wxImage l_image =
+            m_pList->GetImageList(wxIMAGE_LIST_NORMAL)->GetBitmap(l_item.GetImage()).ConvertToImage();
+        EXPECT_EQ(l_image.GetSize(), wxSize(40, 40)) << p_name;
+        return wxColour(l_image.GetRed(5, 30), l_image.GetGreen(5, 30), l_image.GetBlue(5, 30));
     }
 
     void Deselect(const std::string& p_name)
@@ -206,6 +224,26 @@ TEST_F(MaterialsWindowTest, SelectingAMaterialShowsItsNameAndItsPasses)
     Deselect("Bare");
     EXPECT_EQ(Name(), nullptr);
     EXPECT_TRUE(m_pPanel->GetChildren().empty());
+}
+
+TEST_F(MaterialsWindowTest, DeselectingListsTheMaterialsAgainWithTheirEditsAndKeepsTheNewSelection)
+{
+    Select("Red");
+    const SharedPtr<Material> l_pRed = MaterialManager::GetElementByName("Red");
+    l_pRed->GetPass(0)->SetAmbient(0.0f, 0.0f, 1.0f, 1.0f);
+    Rename("Crimson");
+    // A click on another item: the list reports the deselection, then the selection.
+    Select("Green");
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"Bare", "Bright", "Green", "Red", "Textured", "Triple"}));
+    // Once the list's events are over it is listed again, with Green still selected.
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(Labels(),
+              (std::vector<std::string>{"Bare", "Bright", "Crimson", "Green", "Textured", "Triple"}));
+    const long l_lGreen = m_pList->FindItem(-1, "Green");
+    EXPECT_EQ(m_pList->GetItemState(l_lGreen, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_EQ(m_pList->GetSelectedItemCount(), 1);
+    EXPECT_EQ(Name()->GetValue(), "Green");
+    EXPECT_EQ(Thumbnail("Crimson"), wxColour(0, 0, 255));
 }
 
 TEST_F(MaterialsWindowTest, AMaterialLeftIsInitialisedByTheEngineThread)
