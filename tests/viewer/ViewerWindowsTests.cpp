@@ -133,7 +133,8 @@ protected:
         m_viewer.MovePointerTo(p_window, p_x, p_y);
         m_viewer.PressButton(1);
         m_viewer.ReleaseButton(1);
-        Pause(300);
+        // Long enough for the next click not to make a double click.
+        Pause(700);
     }
 
     void ExpectCleanExit()
@@ -171,18 +172,18 @@ TEST_F(ViewerWindows, APassDeletedInTheMaterialsWindowUncoversThePassBelow)
     ASSERT_NE(l_window, 0u);
     // Below the cubes.
     m_viewer.MoveWindow(l_window, 0, 400);
-    // The list's icons, Layered over Red: Red chosen, then Layered, then none, then Layered again, each
-    // click leaving a material, which lists the materials again.
-    Click(l_window, 410, 100);
+    // The list's icons, Layered over Red: Layered chosen, then pass "1" in the passes' combo, deleted.
     Click(l_window, 410, 20);
-    Click(l_window, 440, 300);
-    Click(l_window, 410, 20);
-    // Pass "1" chosen in the passes' combo, then deleted.
     Click(l_window, 52, 80);
     m_viewer.TapKey("Down");
     m_viewer.TapKey("Return");
     Pause(300);
     Click(l_window, 120, 80);
+    // Red chosen, then Layered, then none: each click leaves a material, which lists the materials again
+    // under the list's own clicks.
+    Click(l_window, 410, 100);
+    Click(l_window, 410, 20);
+    Click(l_window, 440, 300);
     // Closed, the window only hides: the picture shows again whole.
     m_viewer.CloseWindow(l_window);
     const ViewerSession::Picture l_picture = m_viewer.GrabSettled();
