@@ -11,21 +11,12 @@
 #include <wx/combobox.h>
 #include <wx/treectrl.h>
 
-#include <sstream>
-
 using Velmor::Templates::SharedPtr;
 using Velmor::Templates::WeakPtr;
 using Velmor3D::Geometry;
 
 namespace
 {
-std::string Address(const void* p_address)
-{
-    std::ostringstream l_stream;
-    l_stream << p_address;
-    return l_stream.str();
-}
-
 // The geometries window over the test scene, shown through the menu.
 class GeometriesWindowTest : public ViewerFrameTest
 {
@@ -113,13 +104,11 @@ protected:
     {
         const SharedPtr<Geometry> l_pGeometry = GetScene()->GetGeometry(p_geometry);
         size_t l_count = 0;
-        for (const RecordedCall& l_call : CallsSince(p_mark, "SubmeshRenderer::Draw"))
+        for (unsigned int i = 0; i < l_pGeometry->GetMesh()->GetNbSubmeshes(); ++i)
         {
-            for (unsigned int i = 0; i < l_pGeometry->GetMesh()->GetNbSubmeshes(); ++i)
-            {
-                l_count += l_call.m_arguments.rfind(
-                               Address(l_pGeometry->GetMesh()->GetSubmesh(i).get()) + " ", 0) == 0;
-            }
+            l_count += CallsSince(p_mark, "SubmeshRenderer::Draw",
+                                  Address(l_pGeometry->GetMesh()->GetSubmesh(i).get()))
+                           .size();
         }
         return l_count;
     }

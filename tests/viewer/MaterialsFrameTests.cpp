@@ -14,7 +14,6 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
-#include <sstream>
 
 using Velmor::Templates::SharedPtr;
 using Velmor::Templates::WeakPtr;
@@ -24,13 +23,6 @@ using Velmor3D::Pass;
 
 namespace
 {
-std::string Address(const void* p_address)
-{
-    std::ostringstream l_stream;
-    l_stream << p_address;
-    return l_stream.str();
-}
-
 // The materials window over the test scene's library, shown through the menu.
 class MaterialsWindowTest : public ViewerFrameTest
 {
@@ -124,25 +116,11 @@ protected:
         return l_addresses;
     }
 
-    // The threads that initialised the pass since p_mark.
-    static std::vector<std::thread::id> Initialisers(size_t p_mark, const std::string& p_pass)
-    {
-        std::vector<std::thread::id> l_threads;
-        for (const RecordedCall& l_call : CallsSince(p_mark, "PassRenderer::Initialise"))
-        {
-            if (l_call.m_arguments.rfind(p_pass + " ", 0) == 0)
-            {
-                l_threads.push_back(l_call.m_thread);
-            }
-        }
-        return l_threads;
-    }
-
     // Every pass initialisation since p_mark ran on the engine thread, and p_pass's among them.
     void ExpectInitialisedByTheEngine(size_t p_mark, const std::string& p_pass)
     {
         ASSERT_TRUE(DrawFrames());
-        EXPECT_FALSE(Initialisers(p_mark, p_pass).empty()) << "never initialised";
+        EXPECT_FALSE(CallsSince(p_mark, "PassRenderer::Initialise", p_pass).empty()) << "never initialised";
         const std::vector<RecordedCall> l_draws = CallsSince(p_mark, "SubmeshRenderer::Draw");
         ASSERT_FALSE(l_draws.empty());
         for (const RecordedCall& l_call : CallsSince(p_mark, "PassRenderer::Initialise"))

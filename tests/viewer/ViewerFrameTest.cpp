@@ -12,7 +12,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
+#include <sstream>
 
 void ViewerFrameTest::SetUp()
 {
@@ -159,4 +159,25 @@ bool ViewerFrameTest::WaitsForTheFrame(const std::function<void()>& p_edit,
     p_edit();
     l_frame.join();
     return l_bUnchanged;
+}
+
+std::string ViewerFrameTest::Address(const void* p_address)
+{
+    std::ostringstream l_stream;
+    l_stream << p_address;
+    return l_stream.str();
+}
+
+std::vector<RecordedCall> ViewerFrameTest::CallsSince(size_t p_mark, const std::string& p_function,
+                                                      const std::string& p_target)
+{
+    std::vector<RecordedCall> l_calls;
+    for (const RecordedCall& l_call : CallsSince(p_mark, p_function))
+    {
+        if (l_call.m_arguments.rfind(p_target + " ", 0) == 0)
+        {
+            l_calls.push_back(l_call);
+        }
+    }
+    return l_calls;
 }

@@ -59,8 +59,13 @@ protected:
     // p_unchanged still held as that frame ended, so that the edit waited for the frame.
     static bool WaitsForTheFrame(const std::function<void()>& p_edit,
                                  const std::function<bool()>& p_unchanged);
+    // An object's address as the recording render system writes it first in a call's arguments.
+    static std::string Address(const void* p_address);
     // The calls of p_function recorded from the p_mark-th call on.
     static std::vector<RecordedCall> CallsSince(size_t p_mark, const std::string& p_function);
+    // Those made on the object at p_target (its address as Address writes it).
+    static std::vector<RecordedCall> CallsSince(size_t p_mark, const std::string& p_function,
+                                                const std::string& p_target);
     static size_t Mark() { return CallRecorder::Instance().Calls().size(); }
 
     MainFrame* m_pFrame = nullptr;

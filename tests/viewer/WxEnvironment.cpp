@@ -19,7 +19,7 @@ public:
     {
         ASSERT_EQ(XvfbServer::StartForProgram(), "");
         setenv("GDK_BACKEND", "x11", 1);
-        static char l_name[] = "ViewerFrameTests";
+        static char l_name[] = "VelmorViewer";
         static char* l_argv[] = {l_name, nullptr};
         int l_argc = 1;
         ASSERT_TRUE(wxEntryStart(l_argc, l_argv));
