@@ -1,7 +1,10 @@
 #include "ColourConverter.h"
 #include "IndexText.h"
+#include "ScriptedDialogs.h"
 #include "ViewerDialogs.h"
+#include "WxDialogs.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,5 +81,29 @@ TEST(ViewerDialogs, FileWildcardsMatchEitherCaseAndAnyFile)
     {
         EXPECT_EQ(ViewerDialogs::AnyCaseWildcard(l_case.m_wildcard), l_case.m_offered) << l_case.m_wildcard;
     }
+}
+// The tests' answerer answers in the script's order, and fails the test on a dialog it does not expect.
+TEST(ScriptedDialogs, AnswersInOrderAndFailsOnADialogItDoesNotExpect)
+{
+    {
+        ScriptedDialogs l_dialogs;
+        ViewerDialogs& l_asked = ViewerDialogs::Get();
+        l_dialogs.AnswerColour(wxColour(255, 128, 0));
+        l_dialogs.AnswerFile("/tmp/scene.vscn");
+        wxColour l_colour;
+        EXPECT_TRUE(l_asked.ChooseColour(nullptr, l_colour));
+        EXPECT_EQ(l_colour, wxColour(255, 128, 0));
+        EXPECT_NONFATAL_FAILURE(EXPECT_EQ(l_asked.ShowMessage(nullptr, "Sure?", "Title", wxYES_NO), wxCANCEL),
+                                "unexpected a message box \"Title\": Sure?");
+        EXPECT_EQ(l_asked.ChooseFile(nullptr, "Open", "Scenes (*.vscn)|*.vscn", 0), "/tmp/scene.vscn");
+        EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(l_asked.ChooseColour(nullptr, l_colour)),
+                                "unexpected a colour dialog");
+        l_dialogs.CancelColour();
+        EXPECT_FALSE(l_asked.ChooseColour(nullptr, l_colour));
+        EXPECT_EQ(l_dialogs.GetQuestions().size(), 5u);
+        EXPECT_EQ(l_dialogs.GetQuestions()[2].m_text, "Scenes (*.vscn)|*.vscn;*.VSCN|All files (*)|*");
+    }
+    // Gone, it leaves the toolkit's dialogs in force.
+    EXPECT_NE(dynamic_cast<WxDialogs*>(&ViewerDialogs::Get()), nullptr);
 }
 } // namespace
