@@ -6,6 +6,7 @@
 
 #include <Velmor3D/scene/MaterialManager.h>
 
+#include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/utils.h>
 
@@ -85,9 +86,8 @@ GeometriesListFrame::GeometriesListFrame(wxWindow* p_pParent, const wxString&,
         new wxComboBox(this, eSubmeshMaterial, wxEmptyString, wxPoint(0, l_size.GetHeight() - 45),
                        wxSize(l_size.GetWidth(), 20), 0, nullptr, 0, wxDefaultValidator, "comboBox");
     m_pMaterials->Hide();
-    m_pDeleteButton = new wxButton(this, eDeleteGeometry, wxString::FromUTF8("Supprimer"),
-                                   wxPoint(0, l_size.GetHeight() - 20), wxSize(l_size.GetWidth(), 20), 0,
-                                   wxDefaultValidator, "button");
+    new wxButton(this, eDeleteGeometry, wxString::FromUTF8("Supprimer"), wxPoint(0, l_size.GetHeight() - 20),
+                 wxSize(l_size.GetWidth(), 20), 0, wxDefaultValidator, "button");
     _createImageList();
     ListScene(p_pScene);
 }

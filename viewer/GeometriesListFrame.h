@@ -3,7 +3,6 @@
 #include <Velmor3D/scene/Scene.h>
 #include <VelmorUtils/SharedPtr.h>
 
-#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/treectrl.h>
@@ -53,7 +52,6 @@ private:
 
     Velmor::Templates::SharedPtr<Velmor3D::Scene> m_pScene;
     wxTreeCtrl* m_pTree = nullptr;
-    wxButton* m_pDeleteButton = nullptr;
     wxComboBox* m_pMaterials = nullptr;
 
     wxDECLARE_EVENT_TABLE();
