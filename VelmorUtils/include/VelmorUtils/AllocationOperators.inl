@@ -28,7 +28,8 @@
 #ifndef VELMOR_SANITIZER_ALLOCATION_OPERATORS
 
 // The mangled names below spell std::size_t as unsigned long.
-static_assert(std::is_same_v<std::size_t, unsigned long>, "the operators' symbol names assume an LP64 size_t");
+static_assert(std::is_same_v<std::size_t, unsigned long>,
+              "the operators' symbol names assume an LP64 size_t");
 
 // The language gives replaceable operators the visibility of their declaration in <new>, which is the
 // default one; the assembler is told to hide them.
