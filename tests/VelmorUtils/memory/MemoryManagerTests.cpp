@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -46,7 +47,7 @@ struct Payload
 };
 
 // More than any heap gives, yet no overflow of the size computations.
-constexpr std::size_t s_hugeSize = std::size_t(1) << 62;
+constexpr std::size_t s_hugeSize = std::size_t(1) << 60;
 struct Huge
 {
     char m_bytes[s_hugeSize];
@@ -198,6 +199,17 @@ TEST(AllocationOperators, NewHandlerRunsUntilItGivesUp)
     std::set_new_handler(&GiveUpOnThirdCall);
     EXPECT_EQ(Escape(new (std::nothrow) Huge), nullptr);
     EXPECT_EQ(s_handlerCalls, 3);
+}
+
+TEST(AllocationOperators, StayInsideTheirDeliverable)
+{
+    // The operator new that the rest of the process calls is the C++ runtime's, not this program's.
+    void* l_pProcessNew = dlsym(RTLD_DEFAULT, "_Znwm");
+    ASSERT_NE(l_pProcessNew, nullptr);
+    Dl_info l_info{};
+    ASSERT_NE(dladdr(l_pProcessNew, &l_info), 0);
+    ASSERT_NE(l_info.dli_fname, nullptr);
+    EXPECT_NE(std::string(l_info.dli_fname).find("libstdc++"), std::string::npos) << l_info.dli_fname;
 }
 
 TEST(AllocationOperators, AlignedFormsGiveBlocksOnTheirAlignment)
