@@ -21,6 +21,8 @@
 #include <VelmorUtils/Matrix.h>
 #include <VelmorUtils/Matrix3x3.h>
 #include <VelmorUtils/Matrix4x4.h>
+#include <VelmorUtils/MemoryBlock.h>
+#include <VelmorUtils/MemoryManager.h>
 #include <VelmorUtils/Mutex.h>
 #include <VelmorUtils/NonCopyable.h>
 #include <VelmorUtils/NumericPolicy.h>
