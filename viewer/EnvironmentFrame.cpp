@@ -58,67 +58,71 @@ std::optional<std::pair<CombinationSource, int>> ChosenSource(wxString p_text)
 wxBEGIN_EVENT_TABLE(EnvironmentFrame, wxFrame)
     EVT_BUTTON(eEnvironmentOK, EnvironmentFrame::OnOK)
     EVT_BUTTON(eEnvironmentCancel, EnvironmentFrame::OnCancel)
-    EVT_COMMAND_RANGE(eRGBSource0, eRGBSource0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnRGBSource)
-    EVT_COMMAND_RANGE(eRGBOperand0, eRGBOperand0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnRGBOperand)
-    EVT_COMMAND_RANGE(eAlphaSource0, eAlphaSource0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnAlphaSource)
-    EVT_COMMAND_RANGE(eAlphaOperand0, eAlphaOperand0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnAlphaOperand)
+    EVT_COMMAND_RANGE(eRGBSource0, eRGBSource0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnSource)
+    EVT_COMMAND_RANGE(eAlphaSource0, eAlphaSource0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnSource)
+    EVT_COMMAND_RANGE(eRGBOperand0, eRGBOperand0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnOperand)
+    EVT_COMMAND_RANGE(eAlphaOperand0, eAlphaOperand0 + 2, wxEVT_COMBOBOX, EnvironmentFrame::OnOperand)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    EnvironmentFrame::EnvironmentFrame(wxWindow* p_pParent, const wxString&,
-                                       SharedPtr<Velmor3D::Pass> p_pPass,
-                                       SharedPtr<TextureEnvironment> p_pEnvironment,
-                                       const wxPoint& p_position, const wxSize& p_size)
+EnvironmentFrame::EnvironmentFrame(wxWindow* p_pParent, const wxString&, SharedPtr<Velmor3D::Pass> p_pPass,
+                                   SharedPtr<TextureEnvironment> p_pEnvironment, const wxPoint& p_position,
+                                   const wxSize& p_size)
     : wxFrame(p_pParent, wxID_ANY, wxString::FromUTF8("Environment mode"), p_position, p_size,
               wxDEFAULT_FRAME_STYLE, "frame"),
       m_pEnvironment(p_pEnvironment), m_pPass(p_pPass)
 {
     int l_y = 5;
-    const unsigned int l_uiRGBArguments =
-        m_pEnvironment.null()
-            ? 0
-            : ArgumentCount(m_pEnvironment->GetRGBCombination(), Velmor3D::eRGBCombiInterpolate);
-    if (l_uiRGBArguments > 0)
+    if (!m_pEnvironment.null())
     {
-        m_rgb.m_bRecorded = true;
-        for (unsigned int i = 0; i < 3; ++i)
-        {
-            m_rgb.m_sources[i] = m_pEnvironment->GetRGBSource(i, m_rgb.m_textureIndices[i]);
-            m_rgb.m_operands[i] = m_pEnvironment->GetRGBOperand(i);
-        }
-        for (unsigned int i = 0; i < l_uiRGBArguments; ++i)
-        {
-            _addRGBSource(i, l_y);
-            _addRGBOperand(i, l_y + 20);
-            l_y += 45;
-        }
-        l_y += 5;
-    }
-    const unsigned int l_uiAlphaArguments =
-        m_pEnvironment.null()
-            ? 0
-            : ArgumentCount(m_pEnvironment->GetAlphaCombination(), Velmor3D::eAlphaCombiInterpolate);
-    if (l_uiAlphaArguments > 0)
-    {
-        m_alpha.m_bRecorded = true;
-        for (unsigned int i = 0; i < 3; ++i)
-        {
-            m_alpha.m_sources[i] = m_pEnvironment->GetAlphaSource(i, m_alpha.m_textureIndices[i]);
-            m_alpha.m_operands[i] = m_pEnvironment->GetAlphaOperand(i);
-        }
-        for (unsigned int i = 0; i < l_uiAlphaArguments; ++i)
-        {
-            _addAlphaSource(i, l_y);
-            _addAlphaOperand(i, l_y + 20);
-            l_y += 45;
-        }
-        l_y += 5;
+        l_y = _addGroup(
+            m_rgb, ArgumentCount(m_pEnvironment->GetRGBCombination(), Velmor3D::eRGBCombiInterpolate), l_y,
+            [this](unsigned int p_index, Arguments& p_arguments)
+            {
+                p_arguments.m_sources[p_index] =
+                    m_pEnvironment->GetRGBSource(p_index, p_arguments.m_textureIndices[p_index]);
+                p_arguments.m_operands[p_index] = m_pEnvironment->GetRGBOperand(p_index);
+            },
+            &EnvironmentFrame::_addRGBSource, &EnvironmentFrame::_addRGBOperand);
+        l_y = _addGroup(
+            m_alpha, ArgumentCount(m_pEnvironment->GetAlphaCombination(), Velmor3D::eAlphaCombiInterpolate),
+            l_y,
+            [this](unsigned int p_index, Arguments& p_arguments)
+            {
+                p_arguments.m_sources[p_index] =
+                    m_pEnvironment->GetAlphaSource(p_index, p_arguments.m_textureIndices[p_index]);
+                p_arguments.m_operands[p_index] = m_pEnvironment->GetAlphaOperand(p_index);
+            },
+            &EnvironmentFrame::_addAlphaSource, &EnvironmentFrame::_addAlphaOperand);
     }
     new wxButton(this, eEnvironmentOK, wxString::FromUTF8("OK"), wxPoint(30, l_y), wxSize(60, 20),
                  wxBORDER_SIMPLE, wxDefaultValidator, "button");
     new wxButton(this, eEnvironmentCancel, wxString::FromUTF8("Cancel"), wxPoint(130, l_y), wxSize(60, 20),
                  wxBORDER_SIMPLE, wxDefaultValidator, "button");
     SetSize(220, l_y + 50);
+}
+
+int EnvironmentFrame::_addGroup(Arguments& p_arguments, unsigned int p_uiCount, int p_y,
+                                const std::function<void(unsigned int, Arguments&)>& p_record,
+                                void (EnvironmentFrame::*p_addSource)(unsigned int, int),
+                                void (EnvironmentFrame::*p_addOperand)(unsigned int, int))
+{
+    if (p_uiCount == 0)
+    {
+        return p_y;
+    }
+    p_arguments.m_bRecorded = true;
+    for (unsigned int i = 0; i < 3; ++i)
+    {
+        p_record(i, p_arguments);
+    }
+    for (unsigned int i = 0; i < p_uiCount; ++i)
+    {
+        (this->*p_addSource)(i, p_y);
+        (this->*p_addOperand)(i, p_y + 20);
+        p_y += 45;
+    }
+    return p_y + 5;
 }
 
 bool EnvironmentFrame::Destroy()
@@ -247,46 +251,46 @@ wxString EnvironmentFrame::_chosenText(const wxCommandEvent& p_event) const
     return l_pCombo ? l_pCombo->GetValue() : wxString();
 }
 
-void EnvironmentFrame::OnRGBSource(wxCommandEvent& p_event)
+void EnvironmentFrame::OnSource(wxCommandEvent& p_event)
 {
     const auto l_source = ChosenSource(_chosenText(p_event));
-    if (l_source && !m_pEnvironment.null())
+    if (!l_source || m_pEnvironment.null())
     {
-        const FrameLock l_lock;
-        m_pEnvironment->SetRGBSource(static_cast<unsigned int>(p_event.GetId() - eRGBSource0),
-                                     l_source->first, l_source->second);
+        return;
+    }
+    const FrameLock l_lock;
+    const int l_id = p_event.GetId();
+    if (l_id < eAlphaSource0)
+    {
+        m_pEnvironment->SetRGBSource(static_cast<unsigned int>(l_id - eRGBSource0), l_source->first,
+                                     l_source->second);
+    }
+    else
+    {
+        m_pEnvironment->SetAlphaSource(static_cast<unsigned int>(l_id - eAlphaSource0), l_source->first,
+                                       l_source->second);
     }
 }
 
-void EnvironmentFrame::OnRGBOperand(wxCommandEvent& p_event)
+void EnvironmentFrame::OnOperand(wxCommandEvent& p_event)
 {
-    const std::optional<int> l_operand = ComboChoices::RGBOperands().GetValue(_chosenText(p_event));
-    if (l_operand && !m_pEnvironment.null())
+    const int l_id = p_event.GetId();
+    const bool l_bRGB = l_id < eAlphaOperand0;
+    const std::optional<int> l_operand =
+        (l_bRGB ? ComboChoices::RGBOperands() : ComboChoices::AlphaOperands()).GetValue(_chosenText(p_event));
+    if (!l_operand || m_pEnvironment.null())
     {
-        const FrameLock l_lock;
-        m_pEnvironment->SetRGBOperand(static_cast<unsigned int>(p_event.GetId() - eRGBOperand0),
+        return;
+    }
+    const FrameLock l_lock;
+    if (l_bRGB)
+    {
+        m_pEnvironment->SetRGBOperand(static_cast<unsigned int>(l_id - eRGBOperand0),
                                       static_cast<Velmor3D::RGBOperand>(*l_operand));
     }
-}
-
-void EnvironmentFrame::OnAlphaSource(wxCommandEvent& p_event)
-{
-    const auto l_source = ChosenSource(_chosenText(p_event));
-    if (l_source && !m_pEnvironment.null())
+    else
     {
-        const FrameLock l_lock;
-        m_pEnvironment->SetAlphaSource(static_cast<unsigned int>(p_event.GetId() - eAlphaSource0),
-                                       l_source->first, l_source->second);
-    }
-}
-
-void EnvironmentFrame::OnAlphaOperand(wxCommandEvent& p_event)
-{
-    const std::optional<int> l_operand = ComboChoices::AlphaOperands().GetValue(_chosenText(p_event));
-    if (l_operand && !m_pEnvironment.null())
-    {
-        const FrameLock l_lock;
-        m_pEnvironment->SetAlphaOperand(static_cast<unsigned int>(p_event.GetId() - eAlphaOperand0),
+        m_pEnvironment->SetAlphaOperand(static_cast<unsigned int>(l_id - eAlphaOperand0),
                                         static_cast<Velmor3D::AlphaOperand>(*l_operand));
     }
 }

@@ -52,6 +52,12 @@ private:
         int m_operands[3] = {};
     };
 
+    // When the group's function uses any argument (p_uiCount): records its three arguments through p_record
+    // and adds from height p_y the rows of those used. The height below them.
+    int _addGroup(Arguments& p_arguments, unsigned int p_uiCount, int p_y,
+                  const std::function<void(unsigned int, Arguments&)>& p_record,
+                  void (EnvironmentFrame::*p_addSource)(unsigned int, int),
+                  void (EnvironmentFrame::*p_addOperand)(unsigned int, int));
     void _addRGBSource(unsigned int p_index, int p_y);
     void _addRGBOperand(unsigned int p_index, int p_y);
     void _addAlphaSource(unsigned int p_index, int p_y);
@@ -73,10 +79,9 @@ private:
 
     void OnOK(wxCommandEvent& p_event);
     void OnCancel(wxCommandEvent& p_event);
-    void OnRGBSource(wxCommandEvent& p_event);
-    void OnRGBOperand(wxCommandEvent& p_event);
-    void OnAlphaSource(wxCommandEvent& p_event);
-    void OnAlphaOperand(wxCommandEvent& p_event);
+    // The source or the operand of the argument whose combo sent p_event, RGB or alpha.
+    void OnSource(wxCommandEvent& p_event);
+    void OnOperand(wxCommandEvent& p_event);
 
     Velmor::Templates::SharedPtr<Velmor3D::TextureEnvironment> m_pEnvironment;
     Velmor::Templates::SharedPtr<Velmor3D::Pass> m_pPass;

@@ -28,9 +28,9 @@ wxBEGIN_EVENT_TABLE(MaterialPanel, wxPanel)
     EVT_TEXT_ENTER(eMaterialName, MaterialPanel::OnMaterialName)
     EVT_COMBOBOX(eSelectPass, MaterialPanel::OnPassSelect)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    MaterialPanel::MaterialPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
+MaterialPanel::MaterialPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
     : wxPanel(p_pParent, wxID_ANY, p_position, p_size, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
 }

@@ -49,9 +49,9 @@ wxBEGIN_EVENT_TABLE(PassPanel, wxScrolledWindow)
     EVT_RADIOBOX(eTextureMapMode, PassPanel::OnTextureMapMode)
     EVT_SLIDER(eAlpha, PassPanel::OnAlpha)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    PassPanel::PassPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
+PassPanel::PassPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
     : wxScrolledWindow(p_pParent, wxID_ANY, p_position, p_size, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
 }
@@ -70,24 +70,15 @@ int PassPanel::GetTextureUnitIndex() const
 
 void PassPanel::_createPassPanel()
 {
-    m_pTextureUnit.reset();
     // The environment windows opened here are children too: they close with the controls.
     DestroyChildren();
+    _forgetTextureUnit();
     m_pUnitPane = nullptr;
-    m_pImageButton = nullptr;
     m_pDeleteUnitButton = nullptr;
-    m_pConfigureButton = nullptr;
     m_pDoubleFace = nullptr;
     m_pShininess = nullptr;
     m_pAlpha = nullptr;
-    m_pImagePath = nullptr;
     m_pTextureUnits = nullptr;
-    m_pEnvironmentMode = nullptr;
-    m_pRGBCombination = nullptr;
-    m_pAlphaCombination = nullptr;
-    m_pRGBCombinationLabel = nullptr;
-    m_pAlphaCombinationLabel = nullptr;
-    m_pMapMode = nullptr;
     if (m_pPass.null())
     {
         return;
@@ -154,9 +145,14 @@ void PassPanel::_fillTextureUnits()
 
 void PassPanel::_emptyTextureUnitPanel()
 {
+    m_pUnitPane->DestroyChildren();
+    _forgetTextureUnit();
+}
+
+void PassPanel::_forgetTextureUnit()
+{
     // The unit the delete button deletes is always the one shown.
     m_pTextureUnit.reset();
-    m_pUnitPane->DestroyChildren();
     m_pImageButton = nullptr;
     m_pConfigureButton = nullptr;
     m_pImagePath = nullptr;
@@ -451,64 +447,50 @@ void PassPanel::OnTextureImage(wxCommandEvent&)
     MainFrame::UpdateMainView();
 }
 
-void PassPanel::OnEnvironmentMode(wxCommandEvent&)
+void PassPanel::_editEnvironment(const ComboChoices& p_choices, const wxComboBox* p_pCombo,
+                                 const std::function<void(TextureEnvironment&, int)>& p_set)
 {
     if (m_pTextureUnit.null())
     {
         return;
     }
-    const std::optional<int> l_mode =
-        ComboChoices::EnvironmentModes().GetValue(m_pEnvironmentMode->GetValue());
-    if (!l_mode)
+    const std::optional<int> l_value = p_choices.GetValue(p_pCombo->GetValue());
+    if (!l_value)
     {
         return;
     }
-    _showCombinationControls(*l_mode == Velmor3D::eEnvModeCombine);
     {
         const FrameLock l_lock;
-        m_pTextureUnit->GetEnvironment()->SetMode(static_cast<Velmor3D::EnvironmentMode>(*l_mode));
+        p_set(*m_pTextureUnit->GetEnvironment(), *l_value);
     }
     MainFrame::UpdateMainView();
+}
+
+void PassPanel::OnEnvironmentMode(wxCommandEvent&)
+{
+    _editEnvironment(ComboChoices::EnvironmentModes(), m_pEnvironmentMode,
+                     [](TextureEnvironment& p_environment, int p_iMode)
+                     { p_environment.SetMode(static_cast<Velmor3D::EnvironmentMode>(p_iMode)); });
+    if (!m_pTextureUnit.null())
+    {
+        _showCombinationControls(m_pTextureUnit->GetEnvironment()->GetMode() == Velmor3D::eEnvModeCombine);
+    }
 }
 
 void PassPanel::OnRGBCombination(wxCommandEvent&)
 {
-    if (m_pTextureUnit.null())
-    {
-        return;
-    }
-    const std::optional<int> l_combination =
-        ComboChoices::RGBCombinations().GetValue(m_pRGBCombination->GetValue());
-    if (!l_combination)
-    {
-        return;
-    }
-    {
-        const FrameLock l_lock;
-        m_pTextureUnit->GetEnvironment()->SetRGBCombination(
-            static_cast<Velmor3D::RGBCombination>(*l_combination));
-    }
-    MainFrame::UpdateMainView();
+    _editEnvironment(
+        ComboChoices::RGBCombinations(), m_pRGBCombination,
+        [](TextureEnvironment& p_environment, int p_iCombination)
+        { p_environment.SetRGBCombination(static_cast<Velmor3D::RGBCombination>(p_iCombination)); });
 }
 
 void PassPanel::OnAlphaCombination(wxCommandEvent&)
 {
-    if (m_pTextureUnit.null())
-    {
-        return;
-    }
-    const std::optional<int> l_combination =
-        ComboChoices::AlphaCombinations().GetValue(m_pAlphaCombination->GetValue());
-    if (!l_combination)
-    {
-        return;
-    }
-    {
-        const FrameLock l_lock;
-        m_pTextureUnit->GetEnvironment()->SetAlphaCombination(
-            static_cast<Velmor3D::AlphaCombination>(*l_combination));
-    }
-    MainFrame::UpdateMainView();
+    _editEnvironment(
+        ComboChoices::AlphaCombinations(), m_pAlphaCombination,
+        [](TextureEnvironment& p_environment, int p_iCombination)
+        { p_environment.SetAlphaCombination(static_cast<Velmor3D::AlphaCombination>(p_iCombination)); });
 }
 
 void PassPanel::OnTextureMapMode(wxCommandEvent&)

@@ -19,6 +19,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+class ComboChoices;
+
 // The editor of one pass of a material while the scene is drawn: its colours, shininess, double-face flag
 // and alpha, and its texture units, each with its image, environment mode, combination functions and map
 // mode. Every change is made between two frames; what must be initialised again is queued for the engine
@@ -72,6 +74,8 @@ private:
     // p_iIndex: a unit of the pass, IndexText::sm_iNew for a new one; any other index empties the pane.
     void _createTextureUnitPanel(int p_iIndex);
     void _emptyTextureUnitPanel();
+    // Forgets the unit shown and the controls of the unit pane.
+    void _forgetTextureUnit();
     void _fillTextureUnits();
     // The swatch of p_id under p_label, its background the pass colour p_pColour.
     void _createSwatch(ColourSwatch& p_swatch, int p_id, const char* p_label, int p_x,
@@ -85,6 +89,10 @@ private:
     void _showCombinationControls(bool p_bShown);
     // Closes the environment windows opened on p_pUnit's environment.
     void _closeEnvironmentFrames(const Velmor::Templates::SharedPtr<Velmor3D::TextureUnit>& p_pUnit);
+    // Gives the environment of the unit shown, between two frames, the value of the label p_pCombo shows;
+    // a label p_choices does not hold sets nothing.
+    void _editEnvironment(const ComboChoices& p_choices, const wxComboBox* p_pCombo,
+                          const std::function<void(Velmor3D::TextureEnvironment&, int)>& p_set);
     // The material of the pass is initialised again by the engine thread, at its next frame.
     void _initialiseLater();
 
