@@ -182,7 +182,8 @@ void PassPanel::_createTextureUnitPanel(int p_iIndex)
             m_pTextureUnit.reset(new TextureUnit);
             m_pPass->AddTextureUnit(m_pTextureUnit);
         }
-        m_pTextureUnits->Insert(wxString::Format("%u", l_uiCount), l_uiCount);
+        // Listed again whole rather than inserted at its place: the list may be older than the pass.
+        _fillTextureUnits();
         m_pTextureUnits->Refresh();
         m_pTextureUnits->Update();
         l_uiIndex = l_uiCount;
@@ -192,10 +193,6 @@ void PassPanel::_createTextureUnitPanel(int p_iIndex)
         m_pTextureUnit = m_pPass->GetTextureUnit(l_uiIndex);
     }
     ComboChoices::Select(m_pTextureUnits, wxString::Format("%u", l_uiIndex));
-    if (m_pTextureUnit.null())
-    {
-        return;
-    }
     const int l_iPaneWidth = m_pUnitPane->GetClientSize().GetWidth();
     new wxStaticText(m_pUnitPane, wxID_ANY, wxString::FromUTF8("Chemin de l'image : "), wxPoint(0, -3),
                      wxDefaultSize, 0, "staticText");

@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -206,16 +207,23 @@ TEST_F(PassPanelTest, ShininessTextsAreReadInTheCLocaleAndABadNumberIsRefused)
                             {"nan", 50.0f, "50"}};
     ShowMaterial("Layers");
     const SharedPtr<Pass> l_pPass = PassOf("Layers");
-    for (const Case& l_case : l_cases)
+    // The same under a locale whose decimal separator is a comma.
+    for (const char* l_locale : {"C", "fr_FR.UTF-8"})
     {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, l_locale), nullptr) << "scripts/setup provides " << l_locale;
+        for (const Case& l_case : l_cases)
         {
-            const FrameLock l_lock;
-            l_pPass->SetShininess(50.0f);
+            {
+                const FrameLock l_lock;
+                l_pPass->SetShininess(50.0f);
+            }
+            EnterShininess(wxString::FromUTF8(l_case.m_text));
+            EXPECT_EQ(l_pPass->GetShininess(), l_case.m_shininess) << l_locale << ": " << l_case.m_text;
+            EXPECT_EQ(Shininess()->GetValue(), wxString::FromUTF8(l_case.m_field))
+                << l_locale << ": " << l_case.m_text;
         }
-        EnterShininess(wxString::FromUTF8(l_case.m_text));
-        EXPECT_EQ(l_pPass->GetShininess(), l_case.m_shininess) << l_case.m_text;
-        EXPECT_EQ(Shininess()->GetValue(), wxString::FromUTF8(l_case.m_field)) << l_case.m_text;
     }
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST_F(PassPanelTest, TheShininessFieldShowsTheWholeNumberOfAnyValue)
