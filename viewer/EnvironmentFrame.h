@@ -65,8 +65,8 @@ private:
     // A label and, beside it, a combo of p_choices with nothing selected, at height p_y.
     wxComboBox* _addRow(const wxString& p_label, int p_iLabelWidth, int p_iComboX, int p_id, int p_y,
                         const wxArrayString& p_choices);
-    // A source row showing p_source (with p_iTextureIndex for a texture unit), or nothing when the list
-    // does not hold it.
+    // A source row whose combo shows p_source (with p_iTextureIndex for a texture unit), or nothing when its
+    // list does not hold that source.
     void _addSource(const wxString& p_label, int p_iLabelWidth, int p_iComboX, int p_id, int p_y,
                     Velmor3D::CombinationSource p_source, int p_iTextureIndex);
     // Gives back, through p_set, the recorded arguments of a group for the p_uiCount arguments its function
