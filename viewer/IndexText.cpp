@@ -18,14 +18,13 @@ int IndexText::Read(const wxString& p_text, const char* p_caller)
     {
         return sm_iNew;
     }
-    const size_t l_signLength = !l_text.empty() && (l_text[0] == '+' || l_text[0] == '-') ? 1 : 0;
-    const char* l_pBegin = l_text.c_str() + l_signLength;
-    const char* l_pEnd = l_text.c_str() + l_text.size();
-    if (!std::all_of(l_pBegin, l_pEnd,
-                     [](char p_char) { return std::isdigit(static_cast<unsigned char>(p_char)); }))
+    if (!IsNumber(l_text))
     {
         return sm_iNone;
     }
+    const size_t l_signLength = !l_text.empty() && (l_text[0] == '+' || l_text[0] == '-') ? 1 : 0;
+    const char* l_pBegin = l_text.c_str() + l_signLength;
+    const char* l_pEnd = l_text.c_str() + l_text.size();
     int l_iIndex = 0;
     if (l_pBegin != l_pEnd)
     {
@@ -38,4 +37,11 @@ int IndexText::Read(const wxString& p_text, const char* p_caller)
     }
     Log::LogMessage("%s - l_res : %d", p_caller, l_iIndex);
     return l_iIndex;
+}
+
+bool IndexText::IsNumber(const std::string& p_text)
+{
+    const size_t l_signLength = !p_text.empty() && (p_text[0] == '+' || p_text[0] == '-') ? 1 : 0;
+    return std::all_of(p_text.begin() + static_cast<std::ptrdiff_t>(l_signLength), p_text.end(),
+                       [](char p_char) { return std::isdigit(static_cast<unsigned char>(p_char)); });
 }

@@ -3,6 +3,7 @@
 #include "FrameLock.h"
 #include "IndexText.h"
 #include "MainFrame.h"
+#include "PassPanel.h"
 #include "StringConverter.h"
 
 #include <Velmor3D/scene/MaterialManager.h>
@@ -64,6 +65,7 @@ void MaterialPanel::CreateMaterialPanel(const Velmor::String& p_name)
     m_pPassesPane = new wxPanel(this, wxID_ANY, wxPoint(15, 70),
                                 wxSize(l_boxSize.GetWidth() - 10, l_boxSize.GetHeight() - 30),
                                 wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    m_pPassPanel = new PassPanel(m_pPassesPane, wxPoint(0, 0), m_pPassesPane->GetClientSize());
     _selectPass(0);
 }
 
@@ -76,6 +78,7 @@ void MaterialPanel::ReleaseMaterial()
     m_pPasses = nullptr;
     m_pDeleteButton = nullptr;
     m_pPassesPane = nullptr;
+    m_pPassPanel = nullptr;
 }
 
 int MaterialPanel::GetPassIndex() const
@@ -122,6 +125,7 @@ void MaterialPanel::_selectPass(int p_iIndex)
 void MaterialPanel::_showPass(SharedPtr<Pass> p_pPass)
 {
     m_pPass = p_pPass;
+    m_pPassPanel->CreatePassPanel(m_pPass);
 }
 
 void MaterialPanel::_enableDelete()

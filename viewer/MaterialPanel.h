@@ -10,6 +10,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+class PassPanel;
+
 // The editor of one material: its name, its passes, and the pass area where the chosen pass is edited.
 // A material left for another one (or for none) is queued to be initialised by the engine thread, so
 // that every edit made to it is applied.
@@ -50,6 +52,7 @@ private:
     wxButton* m_pDeleteButton = nullptr;
     // Holds the pass editor.
     wxPanel* m_pPassesPane = nullptr;
+    PassPanel* m_pPassPanel = nullptr;
     Velmor::Templates::SharedPtr<Velmor3D::Material> m_pMaterial;
     Velmor::Templates::SharedPtr<Velmor3D::Pass> m_pPass;
 

@@ -116,21 +116,6 @@ protected:
         return l_addresses;
     }
 
-    // Every pass initialisation since p_mark ran on the engine thread, and p_pass's among them.
-    void ExpectInitialisedByTheEngine(size_t p_mark, const std::string& p_pass)
-    {
-        ASSERT_TRUE(DrawFrames());
-        EXPECT_FALSE(CallsSince(p_mark, "PassRenderer::Initialise", p_pass).empty()) << "never initialised";
-        const std::vector<RecordedCall> l_draws = CallsSince(p_mark, "SubmeshRenderer::Draw");
-        ASSERT_FALSE(l_draws.empty());
-        for (const RecordedCall& l_call : CallsSince(p_mark, "PassRenderer::Initialise"))
-        {
-            EXPECT_NE(l_call.m_thread, m_guiThread)
-                << "initialised on the GUI thread: " << l_call.m_arguments;
-            EXPECT_EQ(l_call.m_thread, l_draws.front().m_thread) << "not on the thread that draws";
-        }
-    }
-
     MaterialsFrame* m_pWindow = nullptr;
     MaterialsListView* m_pList = nullptr;
     MaterialPanel* m_pPanel = nullptr;
@@ -248,7 +233,7 @@ TEST_F(MaterialsWindowTest, AMaterialLeftIsInitialisedByTheEngineThread)
         ASSERT_TRUE(DrawFrames());
         const size_t l_mark = Mark();
         l_case.m_leave();
-        ExpectInitialisedByTheEngine(l_mark, PassAddresses("Red")[0]);
+        ExpectInitialisedByTheEngine(l_mark, "PassRenderer::Initialise", PassAddresses("Red")[0]);
         Deselect("Green");
     }
 }
@@ -265,7 +250,7 @@ TEST_F(MaterialsWindowTest, NewAddsAPassThatTheEngineThreadInitialisesAndDraws)
     EXPECT_EQ(Passes()->GetValue(), "1");
     EXPECT_TRUE(DeleteButton()->IsEnabled());
     const std::string l_newPass = Address(l_pRed->GetPass(1).get());
-    ExpectInitialisedByTheEngine(l_mark, l_newPass);
+    ExpectInitialisedByTheEngine(l_mark, "PassRenderer::Initialise", l_newPass);
     bool l_bDrawn = false;
     for (const RecordedCall& l_call : CallsSince(l_mark, "SubmeshRenderer::Draw"))
     {
@@ -286,7 +271,7 @@ TEST_F(MaterialsWindowTest, DeleteDeletesThePassShownOnceAndTheEngineThreadIniti
     EXPECT_EQ(Passes()->GetValue(), "New...");
     EXPECT_TRUE(m_pPanel->GetPass().null());
     EXPECT_TRUE(DeleteButton()->IsEnabled());
-    ExpectInitialisedByTheEngine(l_mark, l_passes[2]);
+    ExpectInitialisedByTheEngine(l_mark, "PassRenderer::Initialise", l_passes[2]);
     // Nothing is shown any more: a second press deletes nothing, whatever now holds the old place.
     DeletePass();
     EXPECT_EQ(PassAddresses("Triple"), (std::vector<std::string>{l_passes[0], l_passes[2]}));
@@ -349,7 +334,8 @@ TEST_F(MaterialsWindowTest, EnterInTheNameFieldRenamesTheMaterial)
         EXPECT_EQ(Name()->GetValue(), l_case.m_field) << "typed " << l_case.m_typed;
         if (l_pRed->GetName() == "Crimson")
         {
-            ExpectInitialisedByTheEngine(l_mark, Address(l_pRed->GetPass(0).get()));
+            ExpectInitialisedByTheEngine(l_mark, "PassRenderer::Initialise",
+                                         Address(l_pRed->GetPass(0).get()));
         }
     }
     EXPECT_FALSE(MaterialManager::HasElement("Red"));

@@ -181,3 +181,23 @@ std::vector<RecordedCall> ViewerFrameTest::CallsSince(size_t p_mark, const std::
     }
     return l_calls;
 }
+
+void ViewerFrameTest::ExpectInitialisedByTheEngine(size_t p_mark, const std::string& p_function,
+                                                   const std::string& p_target)
+{
+    ASSERT_TRUE(DrawFrames());
+    EXPECT_FALSE(CallsSince(p_mark, p_function, p_target).empty())
+        << p_function << " never called on " << p_target;
+    const std::vector<RecordedCall> l_draws = CallsSince(p_mark, "SubmeshRenderer::Draw");
+    ASSERT_FALSE(l_draws.empty());
+    for (const char* l_function : {"PassRenderer::Initialise", "TextureRenderer::Initialise"})
+    {
+        for (const RecordedCall& l_call : CallsSince(p_mark, l_function))
+        {
+            EXPECT_NE(l_call.m_thread, m_guiThread)
+                << l_function << " on the GUI thread: " << l_call.m_arguments;
+            EXPECT_EQ(l_call.m_thread, l_draws.front().m_thread)
+                << l_function << " not on the thread that draws";
+        }
+    }
+}

@@ -67,6 +67,10 @@ protected:
     static std::vector<RecordedCall> CallsSince(size_t p_mark, const std::string& p_function,
                                                 const std::string& p_target);
     static size_t Mark() { return CallRecorder::Instance().Calls().size(); }
+    // Waits for frames: every pass and texture initialisation since p_mark ran on the thread that draws,
+    // never on this one, and p_function (one of the two) on the object at p_target among them.
+    void ExpectInitialisedByTheEngine(size_t p_mark, const std::string& p_function,
+                                      const std::string& p_target);
 
     MainFrame* m_pFrame = nullptr;
     std::unique_ptr<ScriptedDialogs> m_pDialogs;
