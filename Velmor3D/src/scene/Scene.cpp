@@ -7,6 +7,8 @@
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
+#include <Velmor3D/scene_file/ObjImporter.h>
+#include <Velmor3D/scene_file/PlyImporter.h>
 #include <VelmorUtils/ContainerHelpers.h>
 #include <VelmorUtils/ScopedLock.h>
 
@@ -567,5 +569,43 @@ void Scene::SetAmbientLight(const Velmor::Math::Colour& p_colour)
 {
     ScopedLock l_lock(m_mutex, true);
     m_ambientLight = p_colour;
+}
+
+bool Scene::ImportObj(const String& p_path)
+{
+    ScopedLock l_lock(m_mutex, true);
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new ObjImporter));
+}
+
+bool Scene::ImportPLY(const String& p_path)
+{
+    ScopedLock l_lock(m_mutex, true);
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
+}
+
+bool Scene::ImportBSP(const String&)
+{
+    ScopedLock l_lock(m_mutex, true);
+    return false;
+}
+
+bool Scene::_importExternal(const String& p_path, SharedPtr<ExternalImporter> p_pImporter)
+{
+    ScopedLock l_lock(m_mutex, true);
+    if (!p_pImporter->Import(p_path))
+    {
+        return false;
+    }
+    // A geometry whose name is taken goes with the importer.
+    for (const auto& l_entry : p_pImporter->GetGeometries())
+    {
+        if (m_geometries.emplace(l_entry.first, l_entry.second).second)
+        {
+            m_newGeometries[l_entry.first] = l_entry.second;
+            Log::LogMessage("_importExternal - Geometry %s added", l_entry.first.c_str());
+        }
+    }
+    m_changed = true;
+    return true;
 }
 } // namespace Velmor3D

@@ -1,0 +1,137 @@
+#include "TextFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace Velmor3D::TextFields
+{
+namespace
+{
+// Where a number may begin: a '+' is skipped, as strtof skips it, but not before another sign.
+const char* NumberStart(std::string_view p_text)
+{
+    const char* l_begin = p_text.data();
+    if (p_text.size() >= 2 && l_begin[0] == '+' && l_begin[1] != '-' && l_begin[1] != '+')
+    {
+        ++l_begin;
+    }
+    return l_begin;
+}
+
+// A number from_chars found beyond the float range: what strtof gives for it.
+float BeyondFloatRange(const char* p_begin, const char* p_end)
+{
+    const bool l_negative = *p_begin == '-';
+    double l_value = 0.0;
+    bool l_tooLarge = false;
+    if (std::from_chars(p_begin, p_end, l_value).ec == std::errc())
+    {
+        if (std::fabs(l_value) <= double(std::numeric_limits<float>::max()))
+        {
+            return static_cast<float>(l_value);
+        }
+        l_tooLarge = true;
+    }
+    else
+    {
+        // Beyond the double range too: an exponent with a minus sign makes it tiny.
+        const std::string_view l_number(p_begin, size_t(p_end - p_begin));
+        const size_t l_exponent = l_number.find_first_of("eE");
+        l_tooLarge = l_exponent == std::string_view::npos || l_exponent + 1 >= l_number.size() ||
+                     l_number[l_exponent + 1] != '-';
+    }
+    const float l_magnitude = l_tooLarge ? std::numeric_limits<float>::infinity() : 0.0f;
+    return l_negative ? -l_magnitude : l_magnitude;
+}
+} // namespace
+
+std::string_view Trimmed(std::string_view p_text)
+{
+    const size_t l_begin = p_text.find_first_not_of(Blanks);
+    if (l_begin == std::string_view::npos)
+    {
+        return std::string_view();
+    }
+    return p_text.substr(l_begin, p_text.find_last_not_of(Blanks) + 1 - l_begin);
+}
+
+std::string_view NextWord(std::string_view& p_rest)
+{
+    const size_t l_begin = p_rest.find_first_not_of(Blanks);
+    if (l_begin == std::string_view::npos)
+    {
+        p_rest = std::string_view();
+        return std::string_view();
+    }
+    const size_t l_end = p_rest.find_first_of(Blanks, l_begin);
+    const std::string_view l_word = p_rest.substr(l_begin, l_end - l_begin);
+    p_rest = l_end == std::string_view::npos ? std::string_view() : p_rest.substr(l_end);
+    return l_word;
+}
+
+std::string_view AfterFirstWord(std::string_view p_line)
+{
+    NextWord(p_line);
+    return Trimmed(p_line);
+}
+
+bool ReadFloat(std::string_view p_text, float& p_value)
+{
+    const char* l_begin = NumberStart(p_text);
+    const char* l_end = p_text.data() + p_text.size();
+    float l_value = 0.0f;
+    const std::from_chars_result l_result = std::from_chars(l_begin, l_end, l_value);
+    if (l_result.ec == std::errc::result_out_of_range)
+    {
+        l_value = BeyondFloatRange(l_begin, l_result.ptr);
+    }
+    else if (l_result.ec != std::errc())
+    {
+        return false;
+    }
+    p_value = l_value;
+    return true;
+}
+
+bool ReadInteger(std::string_view p_text, int64_t& p_value)
+{
+    const char* l_begin = NumberStart(p_text);
+    const char* l_end = p_text.data() + p_text.size();
+    int64_t l_value = 0;
+    const std::from_chars_result l_result = std::from_chars(l_begin, l_end, l_value);
+    if (l_result.ec == std::errc::result_out_of_range)
+    {
+        l_value = *l_begin == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    else if (l_result.ec != std::errc())
+    {
+        return false;
+    }
+    p_value = l_value;
+    return true;
+}
+
+Velmor::String Printable(std::string_view p_text)
+{
+    static const char s_digits[] = "0123456789ABCDEF";
+    Velmor::String l_printable;
+    l_printable.reserve(p_text.size());
+    for (const char l_char : p_text)
+    {
+        const auto l_byte = static_cast<unsigned char>(l_char);
+        if (l_byte < 0x20 || l_byte == 0x7F)
+        {
+            l_printable += "\\x";
+            l_printable += s_digits[l_byte >> 4];
+            l_printable += s_digits[l_byte & 0xF];
+        }
+        else
+        {
+            l_printable += l_char;
+        }
+    }
+    return l_printable;
+}
+} // namespace Velmor3D::TextFields
