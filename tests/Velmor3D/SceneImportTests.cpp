@@ -85,7 +85,7 @@ TEST_F(ImportEngine, TheSameFileTwiceAddsToItsMeshAndLeavesTheFirstGeometryOnIts
     EXPECT_EQ(m_pMainScene->GetNbGeometries(), 1u);
     EXPECT_EQ(l_pFirst->GetMesh()->GetNbSubmeshes(), 2u);
     EXPECT_EQ(CountOf(LogLines(), "_importExternal - Geometry triangle added"), 1u);
-    // The second geometry, dropped, took the first one off the node on its way.
+    // Hung on that node, the second geometry would have taken the first one off it.
     const Scene::NodePtr l_pNode = m_pMainScene->GetNode("triangle");
     ASSERT_FALSE(l_pNode.null());
     EXPECT_EQ(l_pFirst->GetParent(), l_pNode.get());
