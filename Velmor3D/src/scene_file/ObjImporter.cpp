@@ -11,6 +11,7 @@
 using Velmor::String;
 using Velmor::Math::Point;
 using namespace Velmor3D::TextFields;
+using namespace std::string_view_literals;
 
 namespace Velmor3D
 {
@@ -104,7 +105,7 @@ bool ObjImporter::_import()
     }
     // Nothing is made before the file is known to be a model.
     _readObjFile(l_file);
-    if (m_bNotText)
+    if (l_file.HoldsNul())
     {
         _logFault("not a text file");
         return false;
@@ -126,6 +127,7 @@ bool ObjImporter::_import()
     l_file.Rewind();
     _readObjFile(l_file);
     // What the reading needed goes before the buffers are made.
+    m_submeshesByName.clear();
     m_submeshStates.clear();
     m_pCurrent = nullptr;
     m_positions = {};
@@ -157,26 +159,21 @@ void ObjImporter::_readObjFile(TextLineReader& p_file)
         {
             continue;
         }
-        if (!m_bSecondPass && l_line.find('\0') != std::string_view::npos)
-        {
-            m_bNotText = true;
-            return;
-        }
-        if (l_keyword == "mtllib")
+        if (l_keyword == "mtllib"sv)
         {
             if (!m_bSecondPass)
             {
                 m_libraries.push_back(Text(l_rest));
             }
         }
-        else if (l_keyword == "usemtl")
+        else if (l_keyword == "usemtl"sv)
         {
             if (m_bSecondPass)
             {
                 _applyMaterial(l_rest);
             }
         }
-        else if (l_keyword == "group")
+        else if (l_keyword == "group"sv)
         {
             if (m_bSecondPass)
             {
@@ -283,10 +280,9 @@ void ObjImporter::_readFaceInfo(std::string_view p_corners, uint64_t p_line)
             return;
         }
     }
-    m_cornerVertexPtrs.clear();
-    for (const Corner& l_corner : m_corners)
+    for (Corner& l_corner : m_corners)
     {
-        m_cornerVertexPtrs.push_back(_cornerVertex(l_corner.m_vertex));
+        l_corner.m_vertex = _cornerVertex(l_corner.m_position);
     }
     const auto l_texCoord = [this](size_t p_corner)
     {
@@ -295,12 +291,13 @@ void ObjImporter::_readFaceInfo(std::string_view p_corners, uint64_t p_line)
     };
     // A fan about the last corner, each triangle turned the other way round than the file's.
     Submesh& l_submesh = *m_pCurrent->m_pSubmesh;
+    const Submesh::VertexPtrArray& l_vertices = l_submesh.GetVertices();
     const size_t l_last = l_count - 1;
     for (size_t l_first = 0; l_first + 2 < l_count; ++l_first)
     {
-        const Submesh::FacePtr l_pFace =
-            l_submesh.AddFace(m_cornerVertexPtrs[l_first + 1], m_cornerVertexPtrs[l_first],
-                              m_cornerVertexPtrs[l_last], unsigned(m_iCurrentSmoothGroup));
+        const Submesh::FacePtr l_pFace = l_submesh.AddFace(
+            l_vertices[m_corners[l_first + 1].m_vertex], l_vertices[m_corners[l_first].m_vertex],
+            l_vertices[m_corners[l_last].m_vertex], unsigned(m_iCurrentSmoothGroup));
         if (l_pFace.null())
         {
             Log::LogMessage("NULL Face !!!");
@@ -323,7 +320,7 @@ bool ObjImporter::_readCorner(std::string_view p_text, uint64_t p_line, Corner& 
     const size_t l_slash = p_text.find('/');
     int64_t l_number = 0;
     ReadInteger(p_text.substr(0, l_slash), l_number);
-    if (!LineOf(l_number, m_positionsRead, m_positions.size(), p_corner.m_vertex))
+    if (!LineOf(l_number, m_positionsRead, m_positions.size(), p_corner.m_position))
     {
         _lineFault(p_line, OutOfRange("vertex", l_number));
         return false;
@@ -352,28 +349,22 @@ bool ObjImporter::_readCorner(std::string_view p_text, uint64_t p_line, Corner& 
     return true;
 }
 
-Submesh::VertexPtr ObjImporter::_cornerVertex(size_t p_position)
+uint32_t ObjImporter::_cornerVertex(size_t p_position)
 {
-    Submesh& l_submesh = *m_pCurrent->m_pSubmesh;
     if (m_cornerStamps[p_position] == m_uiStamp)
     {
-        return l_submesh.GetVertex(m_cornerVertices[p_position]);
+        return m_cornerVertices[p_position];
     }
     const std::array<float, 3>& l_xyz = m_positions[p_position];
-    const int64_t l_found = m_pCurrent->m_grid.Find(Point<float, 3>(l_xyz[0], l_xyz[1], l_xyz[2]));
-    Submesh::VertexPtr l_pVertex;
-    if (l_found >= 0)
+    int64_t l_vertex = m_pCurrent->m_grid.Find(Point<float, 3>(l_xyz[0], l_xyz[1], l_xyz[2]));
+    if (l_vertex < 0)
     {
-        l_pVertex = l_submesh.GetVertex(unsigned(l_found));
-    }
-    else
-    {
-        l_pVertex = l_submesh.AddVertex(l_xyz[0], l_xyz[1], l_xyz[2]);
-        m_pCurrent->m_grid.Insert(uint32_t(l_pVertex->index));
+        l_vertex = m_pCurrent->m_pSubmesh->AddVertex(l_xyz[0], l_xyz[1], l_xyz[2])->index;
+        m_pCurrent->m_grid.Insert(uint32_t(l_vertex));
     }
     m_cornerStamps[p_position] = m_uiStamp;
-    m_cornerVertices[p_position] = uint32_t(l_pVertex->index);
-    return l_pVertex;
+    m_cornerVertices[p_position] = uint32_t(l_vertex);
+    return uint32_t(l_vertex);
 }
 
 void ObjImporter::_readSubmeshInfo(std::string_view p_names)

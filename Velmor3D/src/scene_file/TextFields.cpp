@@ -49,25 +49,33 @@ float BeyondFloatRange(const char* p_begin, const char* p_end)
 
 std::string_view Trimmed(std::string_view p_text)
 {
-    const size_t l_begin = p_text.find_first_not_of(Blanks);
-    if (l_begin == std::string_view::npos)
+    size_t l_begin = 0;
+    size_t l_end = p_text.size();
+    while (l_begin < l_end && IsBlank(p_text[l_begin]))
     {
-        return std::string_view();
+        ++l_begin;
     }
-    return p_text.substr(l_begin, p_text.find_last_not_of(Blanks) + 1 - l_begin);
+    while (l_end > l_begin && IsBlank(p_text[l_end - 1]))
+    {
+        --l_end;
+    }
+    return p_text.substr(l_begin, l_end - l_begin);
 }
 
 std::string_view NextWord(std::string_view& p_rest)
 {
-    const size_t l_begin = p_rest.find_first_not_of(Blanks);
-    if (l_begin == std::string_view::npos)
+    size_t l_begin = 0;
+    while (l_begin < p_rest.size() && IsBlank(p_rest[l_begin]))
     {
-        p_rest = std::string_view();
-        return std::string_view();
+        ++l_begin;
     }
-    const size_t l_end = p_rest.find_first_of(Blanks, l_begin);
+    size_t l_end = l_begin;
+    while (l_end < p_rest.size() && !IsBlank(p_rest[l_end]))
+    {
+        ++l_end;
+    }
     const std::string_view l_word = p_rest.substr(l_begin, l_end - l_begin);
-    p_rest = l_end == std::string_view::npos ? std::string_view() : p_rest.substr(l_end);
+    p_rest.remove_prefix(l_end);
     return l_word;
 }
 

@@ -11,7 +11,10 @@ namespace Velmor3D::TextFields
 {
 // Spaces and tabs separate fields alike; a carriage return left over from a file whose line ends were
 // converted twice is a blank too.
-constexpr std::string_view Blanks = " \t\r";
+constexpr bool IsBlank(char p_char)
+{
+    return p_char == ' ' || p_char == '\t' || p_char == '\r';
+}
 
 // Without the blanks at either end.
 std::string_view Trimmed(std::string_view p_text);

@@ -83,6 +83,7 @@ void TextLineReader::_fill()
     }
     m_stream.read(m_buffer.data() + m_end, std::streamsize(m_buffer.size() - m_end));
     const std::streamsize l_read = m_stream.gcount();
+    m_holdsNul = m_holdsNul || (l_read > 0 && std::memchr(m_buffer.data() + m_end, '\0', size_t(l_read)));
     m_end += size_t(l_read);
     m_atEnd = l_read <= 0 || !m_stream;
 }

@@ -27,6 +27,8 @@ public:
     uint64_t GetLineNumber() const { return m_line; }
     // Back before the first line.
     void Rewind();
+    // Whether the bytes read so far hold a NUL, which no text file does.
+    bool HoldsNul() const { return m_holdsNul; }
 
 private:
     // Keeps the unread bytes and reads more after them, growing the buffer when they fill it.
@@ -37,6 +39,7 @@ private:
     size_t m_begin = 0;
     size_t m_end = 0;
     bool m_atEnd = false;
+    bool m_holdsNul = false;
     uint64_t m_line = 0;
 };
 } // namespace Velmor3D

@@ -9,8 +9,8 @@ namespace Velmor3D
 {
 namespace
 {
-// The float epsilon is 2^-23: scaling a float by 2^23 in double precision is exact.
-constexpr double CellsPerUnit = 8388608.0;
+// Cells of 2^-22, twice the float epsilon: scaling a float by 2^22 in double precision is exact.
+constexpr double CellsPerUnit = 4194304.0;
 // From this magnitude on, two floats apart by less than epsilon are the same float: distinct values
 // there get cells of their own, far from the cells of smaller values.
 constexpr float ExactFrom = 1048576.0f;
@@ -19,32 +19,33 @@ constexpr int64_t ExactCells = int64_t(1) << 50;
 
 int64_t VertexGrid::Find(const Point<float, 3>& p_position) const
 {
-    Cell l_cell;
-    if (m_slots.empty() || !_cellOf(p_position, l_cell))
+    // Within epsilon, half a cell, of the position: from the cell of the position moved down by half a
+    // cell to the next one up.
+    Cell l_low{};
+    if (m_slots.empty() || !_cellOf(p_position, -0.5, l_low))
     {
         return -1;
     }
+    // The eight cells are asked for at once, so that the memory fetches of their slots overlap.
     const size_t l_mask = m_slots.size() - 1;
+    std::array<uint32_t, 8> l_hashes;
+    for (size_t l_cell = 0; l_cell < l_hashes.size(); ++l_cell)
+    {
+        l_hashes[l_cell] = _hash({l_low[0] + int64_t(l_cell & 1), l_low[1] + int64_t((l_cell >> 1) & 1),
+                                  l_low[2] + int64_t(l_cell >> 2)});
+        __builtin_prefetch(&m_slots[l_hashes[l_cell] & l_mask]);
+    }
     const Submesh::VertexPtrArray& l_vertices = m_submesh.GetVertices();
     int64_t l_found = -1;
-    for (int64_t l_dx = -1; l_dx <= 1; ++l_dx)
+    for (const uint32_t l_hash : l_hashes)
     {
-        for (int64_t l_dy = -1; l_dy <= 1; ++l_dy)
+        for (size_t l_slot = l_hash & l_mask; m_slots[l_slot].m_vertexPlusOne != 0; l_slot = (l_slot + 1) & l_mask)
         {
-            for (int64_t l_dz = -1; l_dz <= 1; ++l_dz)
+            const int64_t l_index = int64_t(m_slots[l_slot].m_vertexPlusOne) - 1;
+            if (m_slots[l_slot].m_hash == l_hash && (l_found < 0 || l_index < l_found) &&
+                *l_vertices[size_t(l_index)] == p_position)
             {
-                const uint64_t l_hash = _hash({l_cell[0] + l_dx, l_cell[1] + l_dy, l_cell[2] + l_dz});
-                const auto l_tag = uint32_t(l_hash >> 32);
-                for (size_t l_slot = size_t(l_hash) & l_mask; m_slots[l_slot].m_vertexPlusOne != 0;
-                     l_slot = (l_slot + 1) & l_mask)
-                {
-                    const int64_t l_index = int64_t(m_slots[l_slot].m_vertexPlusOne) - 1;
-                    if (m_slots[l_slot].m_tag == l_tag && (l_found < 0 || l_index < l_found) &&
-                        *l_vertices[size_t(l_index)] == p_position)
-                    {
-                        l_found = l_index;
-                    }
-                }
+                l_found = l_index;
             }
         }
     }
@@ -53,8 +54,8 @@ int64_t VertexGrid::Find(const Point<float, 3>& p_position) const
 
 void VertexGrid::Insert(uint32_t p_index)
 {
-    Cell l_cell;
-    if (!_cellOf(*m_submesh.GetVertices()[p_index], l_cell))
+    Cell l_cell{};
+    if (!_cellOf(*m_submesh.GetVertices()[p_index], 0.0, l_cell))
     {
         return;
     }
@@ -62,11 +63,11 @@ void VertexGrid::Insert(uint32_t p_index)
     {
         _grow();
     }
-    _place(p_index, _hash(l_cell));
+    _place(p_index + 1, _hash(l_cell));
     ++m_count;
 }
 
-bool VertexGrid::_cellOf(const Point<float, 3>& p_position, Cell& p_cell)
+bool VertexGrid::_cellOf(const Point<float, 3>& p_position, double p_shift, Cell& p_cell)
 {
     for (size_t l_axis = 0; l_axis < 3; ++l_axis)
     {
@@ -77,7 +78,7 @@ bool VertexGrid::_cellOf(const Point<float, 3>& p_position, Cell& p_cell)
         }
         if (std::fabs(l_value) < ExactFrom)
         {
-            p_cell[l_axis] = int64_t(std::floor(double(l_value) * CellsPerUnit));
+            p_cell[l_axis] = int64_t(std::floor(double(l_value) * CellsPerUnit + p_shift));
         }
         else
         {
@@ -90,27 +91,26 @@ bool VertexGrid::_cellOf(const Point<float, 3>& p_position, Cell& p_cell)
     return true;
 }
 
-uint64_t VertexGrid::_hash(const Cell& p_cell)
+uint32_t VertexGrid::_hash(const Cell& p_cell)
 {
     uint64_t l_hash = uint64_t(p_cell[0]) * 0x9E3779B97F4A7C15ull;
     l_hash ^= uint64_t(p_cell[1]) * 0xC2B2AE3D27D4EB4Full;
     l_hash ^= uint64_t(p_cell[2]) * 0x165667B19E3779F9ull;
     l_hash ^= l_hash >> 29;
     l_hash *= 0xBF58476D1CE4E5B9ull;
-    l_hash ^= l_hash >> 32;
-    return l_hash;
+    return uint32_t(l_hash >> 32);
 }
 
-void VertexGrid::_place(uint32_t p_index, uint64_t p_hash)
+void VertexGrid::_place(uint32_t p_vertexPlusOne, uint32_t p_hash)
 {
     const size_t l_mask = m_slots.size() - 1;
-    size_t l_slot = size_t(p_hash) & l_mask;
+    size_t l_slot = p_hash & l_mask;
     while (m_slots[l_slot].m_vertexPlusOne != 0)
     {
         l_slot = (l_slot + 1) & l_mask;
     }
-    m_slots[l_slot].m_vertexPlusOne = p_index + 1;
-    m_slots[l_slot].m_tag = uint32_t(p_hash >> 32);
+    m_slots[l_slot].m_vertexPlusOne = p_vertexPlusOne;
+    m_slots[l_slot].m_hash = p_hash;
 }
 
 void VertexGrid::_grow()
@@ -121,9 +121,7 @@ void VertexGrid::_grow()
     {
         if (l_slot.m_vertexPlusOne != 0)
         {
-            Cell l_cell;
-            _cellOf(*m_submesh.GetVertices()[l_slot.m_vertexPlusOne - 1], l_cell);
-            _place(l_slot.m_vertexPlusOne - 1, _hash(l_cell));
+            _place(l_slot.m_vertexPlusOne, l_slot.m_hash);
         }
     }
 }

@@ -11,9 +11,10 @@ namespace Velmor3D
 {
 // The vertices of one submesh by position, so that corners at one position share one vertex: the vertex
 // of lowest index within the float epsilon of a position on every axis (as points compare) is found in
-// constant time. The vertices lie in cells one epsilon wide, kept in a hash table; a vertex within
-// epsilon of a position can only be in the position's cell or in one of its 26 neighbours. No two vertices
-// of one cell are apart by epsilon on an axis, so a cell holds few of them whatever the file.
+// constant time. The vertices lie in cells two epsilon wide, kept in a hash table: a vertex within
+// epsilon of a position lies in one of the 2 x 2 x 2 cells about the position. A vertex is inserted only
+// when none is found for it, so the vertices of one cell are apart by epsilon on some axis and a cell
+// holds few of them, whatever the file.
 class VertexGrid
 {
 public:
@@ -32,15 +33,16 @@ private:
     {
         // 0 for an empty slot.
         uint32_t m_vertexPlusOne = 0;
-        // Bits of the cell's hash that the slot's index does not hold, to pass over most other cells'
-        // vertices without reading them.
-        uint32_t m_tag = 0;
+        // The hash of the vertex's cell, which places the slot and passes over most other cells' vertices
+        // without reading them.
+        uint32_t m_hash = 0;
     };
 
-    // False for a position with a coordinate that is not finite.
-    static bool _cellOf(const Velmor::Math::Point<float, 3>& p_position, Cell& p_cell);
-    static uint64_t _hash(const Cell& p_cell);
-    void _place(uint32_t p_index, uint64_t p_hash);
+    // The cell of the position moved by p_shift cells on every axis; false for a position with a
+    // coordinate that is not finite.
+    static bool _cellOf(const Velmor::Math::Point<float, 3>& p_position, double p_shift, Cell& p_cell);
+    static uint32_t _hash(const Cell& p_cell);
+    void _place(uint32_t p_vertexPlusOne, uint32_t p_hash);
     void _grow();
 
     const Submesh& m_submesh;

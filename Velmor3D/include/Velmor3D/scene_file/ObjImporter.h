@@ -34,12 +34,13 @@ public:
 private:
     // A submesh being built, with its smoothing groups by key and its vertices by position.
     struct SubmeshState;
-    // The vertex and texture coordinate numbers of one polygon corner, from 0; no texture coordinate
-    // when it has none.
+    // One polygon corner: its position and texture coordinate numbers, from 0 (-1 for no texture
+    // coordinate), and the submesh's vertex at that position.
     struct Corner
     {
-        size_t m_vertex;
+        size_t m_position;
         int64_t m_texCoord;
+        uint32_t m_vertex;
     };
 
     bool _import() override;
@@ -62,15 +63,13 @@ private:
     void _setCurrentSubmesh(SubmeshState* p_pState);
     // False, with a log line, for a corner whose numbers are not in the file.
     bool _readCorner(std::string_view p_text, uint64_t p_line, Corner& p_corner);
-    // The vertex of the current submesh at the corner's position.
-    Submesh::VertexPtr _cornerVertex(size_t p_position);
+    // The index of the current submesh's vertex at that position.
+    uint32_t _cornerVertex(size_t p_position);
 
     std::vector<std::array<float, 3>> m_positions;
     std::vector<std::array<float, 2>> m_texCoords;
     bool m_bHasTexCoords = false;
     bool m_bSecondPass = false;
-    // The first pass met a NUL byte, which no text file holds.
-    bool m_bNotText = false;
     MeshPtr m_pMesh;
     std::vector<Velmor::String> m_libraries;
     std::vector<std::unique_ptr<SubmeshState>> m_submeshStates;
@@ -93,6 +92,5 @@ private:
     uint32_t m_uiStamp = 0;
     std::vector<std::string_view> m_cornerTexts;
     std::vector<Corner> m_corners;
-    std::vector<Submesh::VertexPtr> m_cornerVertexPtrs;
 };
 } // namespace Velmor3D
