@@ -3,6 +3,7 @@
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/mesh/Submesh.h>
+#include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SceneManager.h>
@@ -32,7 +33,10 @@ struct Grid
 
     unsigned int Vertices() const { return (m_columns + 1) * (m_rows + 1); }
     unsigned int Triangles() const { return 2 * m_columns * m_rows; }
-    unsigned int Corner(unsigned int p_column, unsigned int p_row) const { return p_row * (m_columns + 1) + p_column; }
+    unsigned int Corner(unsigned int p_column, unsigned int p_row) const
+    {
+        return p_row * (m_columns + 1) + p_column;
+    }
     void Position(unsigned int p_column, unsigned int p_row, float (&p_xyz)[3]) const
     {
         p_xyz[0] = 100.0f * float(p_column) / float(m_columns);
@@ -94,10 +98,11 @@ void WriteObj(const Grid& p_grid, const std::string& p_path)
 void WritePly(const Grid& p_grid, const std::string& p_path)
 {
     std::FILE* l_file = std::fopen(p_path.c_str(), "w");
-    std::fprintf(l_file,
-                 "ply\nformat ascii 1.0\ncomment a grid\nelement vertex %u\nproperty float x\nproperty float y\n"
-                 "property float z\nelement face %u\nproperty list uchar int vertex_indices\nend_header\n",
-                 p_grid.Vertices(), p_grid.Triangles());
+    std::fprintf(
+        l_file,
+        "ply\nformat ascii 1.0\ncomment a grid\nelement vertex %u\nproperty float x\nproperty float y\n"
+        "property float z\nelement face %u\nproperty list uchar int vertex_indices\nend_header\n",
+        p_grid.Vertices(), p_grid.Triangles());
     float l_xyz[3];
     for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
     {
@@ -121,8 +126,9 @@ struct ModelFiles
     {
         EnsureRenderSystem();
         Velmor3D::MaterialManager::Initialise();
-        m_folder = (std::filesystem::temp_directory_path() / ("velmor-import-bench-" + std::to_string(getpid())))
-                       .string();
+        m_folder =
+            (std::filesystem::temp_directory_path() / ("velmor-import-bench-" + std::to_string(getpid())))
+                .string();
         std::filesystem::create_directories(m_folder);
         WriteObj(LargeGrid, Path("large.obj"));
         WriteObj(SmallGrid, Path("small.obj"));
@@ -167,14 +173,16 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// What the import made goes, and the memory freed goes back to the system, so that the next peak starts
-// from what the process really holds.
+// What the import made goes, the submeshes' buffers with it as a frame would release them, and the memory
+// freed goes back to the system, so that the next peak starts from what the process really holds.
 void ReleaseEverything()
 {
     Velmor3D::SceneManager::Clear();
     Velmor3D::MeshManager::Clear();
     Velmor3D::MaterialManager::DeleteAll();
     Velmor3D::MaterialManager::Update();
+    Velmor3D::BufferManager::Cleanup();
+    Velmor3D::BufferManager::Update();
     malloc_trim(0);
 }
 
@@ -189,20 +197,24 @@ void BM_Import(benchmark::State& p_state, const char* p_file, const Grid& p_grid
     unsigned int l_faces = 0;
     for (auto _ : p_state)
     {
-        const auto l_pScene = Velmor3D::SceneManager::CreateElement("MainScene");
-        l_before = StatusMegabytes("VmRSS:");
-        ResetPeakMemory();
-        const auto l_start = std::chrono::steady_clock::now();
-        const bool l_imported = l_obj ? l_pScene->ImportObj(l_path) : l_pScene->ImportPLY(l_path);
-        p_state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
-        l_peak = StatusMegabytes("VmHWM:");
-        const Velmor3D::Scene::GeometryPtr l_pImported =
-            l_pScene->GetGeometry(std::filesystem::path(p_file).stem().string());
-        l_faces = l_pImported.null() ? 0 : l_pImported->GetMesh()->GetNbFaces();
-        if (!l_imported || l_faces != p_grid.Triangles())
+        // The scene and what it holds go before the release.
         {
-            std::cerr << "ModelImportBench: " << p_file << " did not import whole" << std::endl;
-            std::exit(EXIT_FAILURE);
+            const auto l_pScene = Velmor3D::SceneManager::CreateElement("MainScene");
+            l_before = StatusMegabytes("VmRSS:");
+            ResetPeakMemory();
+            const auto l_start = std::chrono::steady_clock::now();
+            const bool l_imported = l_obj ? l_pScene->ImportObj(l_path) : l_pScene->ImportPLY(l_path);
+            p_state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
+            l_peak = StatusMegabytes("VmHWM:");
+            const Velmor3D::Scene::GeometryPtr l_pImported =
+                l_pScene->GetGeometry(std::filesystem::path(p_file).stem().string());
+            l_faces = l_pImported.null() ? 0 : l_pImported->GetMesh()->GetNbFaces();
+            if (!l_imported || l_faces != p_grid.Triangles())
+            {
+                std::cerr << "ModelImportBench: " << p_file << " did not import whole" << std::endl;
+                std::exit(EXIT_FAILURE);
+            }
         }
         ReleaseEverything();
     }
@@ -210,12 +222,41 @@ void BM_Import(benchmark::State& p_state, const char* p_file, const Grid& p_grid
     p_state.counters["file_MB"] = double(std::filesystem::file_size(l_path)) / (1024.0 * 1024.0);
     p_state.counters["rss_before_MB"] = l_before;
     p_state.counters["peak_MB"] = l_peak;
-    p_state.counters["ns_per_face"] =
-        benchmark::Counter(double(l_faces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    p_state.counters["ns_per_face"] = benchmark::Counter(
+        double(l_faces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The same mesh built through the submesh's own operations, without any file: what the engine's building
-// costs of an import.
+// The mesh of the grid built through the submesh's own operations, without any file, as an import
+// builds it: the managed mesh "built".
+void BuildGridMesh(const Grid& p_grid)
+{
+    const Velmor3D::MeshManager::MeshPtr l_pMesh =
+        Velmor3D::MeshManager::CreateMesh("built", {}, {}, Velmor3D::Mesh::eCustom);
+    const Velmor3D::Mesh::SubmeshPtr l_pSubmesh = l_pMesh->CreateSubmesh(1);
+    float l_xyz[3];
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            p_grid.Position(l_column, l_row, l_xyz);
+            l_pSubmesh->AddVertex(l_xyz[0], l_xyz[1], l_xyz[2]);
+        }
+    }
+    const unsigned int l_rowLength = p_grid.m_columns + 1;
+    ForEachTriangle(p_grid, 0,
+                    [&l_pSubmesh, l_rowLength](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    {
+                        const Velmor3D::Submesh::FacePtr l_pFace = l_pSubmesh->AddFace(p_b, p_a, p_c, 0);
+                        l_pFace->SetTexCoordV1(float(p_b % l_rowLength), float(p_b / l_rowLength));
+                        l_pFace->SetTexCoordV2(float(p_a % l_rowLength), float(p_a / l_rowLength));
+                        l_pFace->SetTexCoordV3(float(p_c % l_rowLength), float(p_c / l_rowLength));
+                    });
+    l_pMesh->ComputeContainers();
+    l_pSubmesh->GenerateBuffers();
+    l_pMesh->SetNormals(false);
+}
+
+// What the engine's building costs of an import: the same mesh without any file.
 void BM_EngineBuildOnly(benchmark::State& p_state, const Grid& p_grid)
 {
     Files();
@@ -224,44 +265,31 @@ void BM_EngineBuildOnly(benchmark::State& p_state, const Grid& p_grid)
     {
         ResetPeakMemory();
         const auto l_start = std::chrono::steady_clock::now();
-        const Velmor3D::MeshManager::MeshPtr l_pMesh =
-            Velmor3D::MeshManager::CreateMesh("built", {}, {}, Velmor3D::Mesh::eCustom);
-        const Velmor3D::Mesh::SubmeshPtr l_pSubmesh = l_pMesh->CreateSubmesh(1);
-        float l_xyz[3];
-        for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
-        {
-            for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
-            {
-                p_grid.Position(l_column, l_row, l_xyz);
-                l_pSubmesh->AddVertex(l_xyz[0], l_xyz[1], l_xyz[2]);
-            }
-        }
-        ForEachTriangle(p_grid, 0,
-                        [&l_pSubmesh, &p_grid](unsigned int p_a, unsigned int p_b, unsigned int p_c)
-                        {
-                            const Velmor3D::Submesh::FacePtr l_pFace = l_pSubmesh->AddFace(p_b, p_a, p_c, 0);
-                            const unsigned int l_rowLength = p_grid.m_columns + 1;
-                            l_pFace->SetTexCoordV1(float(p_b % l_rowLength), float(p_b / l_rowLength));
-                            l_pFace->SetTexCoordV2(float(p_a % l_rowLength), float(p_a / l_rowLength));
-                            l_pFace->SetTexCoordV3(float(p_c % l_rowLength), float(p_c / l_rowLength));
-                        });
-        l_pMesh->ComputeContainers();
-        l_pSubmesh->GenerateBuffers();
-        l_pMesh->SetNormals(false);
-        p_state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
+        BuildGridMesh(p_grid);
+        p_state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
         l_peak = StatusMegabytes("VmHWM:");
         ReleaseEverything();
     }
     p_state.counters["faces"] = double(p_grid.Triangles());
     p_state.counters["peak_MB"] = l_peak;
-    p_state.counters["ns_per_face"] = benchmark::Counter(
-        double(p_grid.Triangles()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    p_state.counters["ns_per_face"] =
+        benchmark::Counter(double(p_grid.Triangles()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Import, ObjLarge, "large.obj", LargeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Import, ObjSmall, "small.obj", SmallGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Import, PlyLarge, "large.ply", LargeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_Import, PlySmall, "small.ply", SmallGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, ObjLarge, "large.obj", LargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, ObjSmall, "small.obj", SmallGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, PlyLarge, "large.ply", LargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, PlySmall, "small.ply", SmallGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_EngineBuildOnly, Large, LargeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_EngineBuildOnly, Small, SmallGrid)->Unit(benchmark::kMillisecond)->UseManualTime();

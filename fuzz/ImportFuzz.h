@@ -30,7 +30,8 @@ void ImportAndRelease(const char* p_fuzzer, const std::string& p_path, Import p_
     const Velmor3D::Scene::GeometryPtr l_pGeometry = l_pScene->GetGeometry("input");
     if (l_imported == l_pGeometry.null() || l_imported != Velmor3D::MeshManager::HasElement("input"))
     {
-        FuzzEngine::Fail(p_fuzzer, "an import that failed made something, or one that succeeded made nothing");
+        FuzzEngine::Fail(p_fuzzer,
+                         "an import that failed made something, or one that succeeded made nothing");
     }
     if (l_imported)
     {

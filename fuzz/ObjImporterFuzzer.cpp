@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_data, size_t p_size)
         l_mark == std::string::npos ? std::string() : l_input.substr(l_mark + MaterialLibraryMark.size());
     const std::string l_path = g_folder + "/input.obj";
     FuzzEngine::WriteInput(l_path, reinterpret_cast<const uint8_t*>(l_obj.data()), l_obj.size());
-    FuzzEngine::WriteInput(g_folder + "/input.mtl", reinterpret_cast<const uint8_t*>(l_mtl.data()), l_mtl.size());
+    FuzzEngine::WriteInput(g_folder + "/input.mtl", reinterpret_cast<const uint8_t*>(l_mtl.data()),
+                           l_mtl.size());
     ImportFuzz::ImportAndRelease("ObjImporterFuzzer", l_path,
                                  [](Velmor3D::Scene& p_scene, const std::string& p_file)
                                  { return p_scene.ImportObj(p_file); });

@@ -13,7 +13,10 @@
 class ImportEngine : public SceneFileEngine
 {
 protected:
-    static std::string Fixture(const std::string& p_name) { return std::string(VELMOR_FIXTURES_DIR) + "/" + p_name; }
+    static std::string Fixture(const std::string& p_name)
+    {
+        return std::string(VELMOR_FIXTURES_DIR) + "/" + p_name;
+    }
 
     // ".obj" or ".ply", into p_scene or "MainScene".
     bool Import(const std::string& p_path, Velmor3D::Scene* p_pScene = nullptr)
@@ -29,8 +32,8 @@ protected:
         std::vector<std::string> l_faults;
         for (std::string l_line : LogLines())
         {
-            const bool l_importer =
-                l_line.rfind("ObjImporter::_import - ", 0) == 0 || l_line.rfind("PlyImporter::_import - ", 0) == 0;
+            const bool l_importer = l_line.rfind("ObjImporter::_import - ", 0) == 0 ||
+                                    l_line.rfind("PlyImporter::_import - ", 0) == 0;
             const bool l_created = l_line.find("::_import - Geometry ") != std::string::npos;
             if ((l_importer && !l_created) || l_line.rfind("Too few vertices", 0) == 0 ||
                 l_line.rfind("Unknown vertex info", 0) == 0 || l_line.rfind("NULL Face", 0) == 0)
@@ -58,9 +61,11 @@ protected:
     }
 
     // The mesh of the geometry the import made, from the scene.
-    Velmor3D::Geometry::MeshPtr ImportedMesh(const std::string& p_name, Velmor3D::Scene* p_pScene = nullptr) const
+    Velmor3D::Geometry::MeshPtr ImportedMesh(const std::string& p_name,
+                                             Velmor3D::Scene* p_pScene = nullptr) const
     {
-        const Velmor3D::Scene::GeometryPtr l_pGeometry = (p_pScene ? *p_pScene : *m_pMainScene).GetGeometry(p_name);
+        const Velmor3D::Scene::GeometryPtr l_pGeometry =
+            (p_pScene ? *p_pScene : *m_pMainScene).GetGeometry(p_name);
         return l_pGeometry.null() ? Velmor3D::Geometry::MeshPtr() : l_pGeometry->GetMesh();
     }
 };

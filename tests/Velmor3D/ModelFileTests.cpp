@@ -125,7 +125,11 @@ const ModelCase g_modelCases[] = {
      {{3, 1, 1, "missing-mtl"}},
      {},
      {"ObjImporter::_import - <file> - the material library nowhere.mtl cannot be opened"}},
-    {"obj/tabs.obj", true, {{3, 1, 1, "tabs"}}, {{0, 0, 0, {1, 0, 0}, {0, 0}}, {0, 0, 2, {0, 1, 0}, {0, 0}}}, {}},
+    {"obj/tabs.obj",
+     true,
+     {{3, 1, 1, "tabs"}},
+     {{0, 0, 0, {1, 0, 0}, {0, 0}}, {0, 0, 2, {0, 1, 0}, {0, 0}}},
+     {}},
     {"obj/3dsmax-style.obj",
      true,
      {{4, 2, 1, "wire_028089177"}},
@@ -152,7 +156,11 @@ const ModelCase g_modelCases[] = {
     {"obj/group-switch.obj", true, {{4, 2, 2, "group-switch"}, {3, 1, 1, "group-switch"}}, {}, {}},
     {"obj/mtl-keywords.obj", true, {}, {}, {}},
     {"obj/not-text.obj", false, {}, {}, {"ObjImporter::_import - <file> - not a text file"}},
-    {"obj/no-vertex.obj", false, {}, {}, {"ObjImporter::_import - <file> - not an OBJ file: it has no vertex"}},
+    {"obj/no-vertex.obj",
+     false,
+     {},
+     {},
+     {"ObjImporter::_import - <file> - not an OBJ file: it has no vertex"}},
     {"obj/absent.obj", false, {}, {}, {"ObjImporter::_import - <file> - the file cannot be opened"}},
 
     {"ply/triangle.ply",
@@ -163,10 +171,16 @@ const ModelCase g_modelCases[] = {
     {"ply/textured.ply",
      true,
      {{3, 1, 1, "textured"}},
-     {{0, 0, 0, {1, 0, 0}, {0.3f, 0.4f}}, {0, 0, 1, {0, 0, 0}, {0.1f, 0.2f}}, {0, 0, 2, {0, 1, 0}, {0.5f, 0.6f}}},
+     {{0, 0, 0, {1, 0, 0}, {0.3f, 0.4f}},
+      {0, 0, 1, {0, 0, 0}, {0.1f, 0.2f}},
+      {0, 0, 2, {0, 1, 0}, {0.5f, 0.6f}}},
      {}},
     {"ply/quad-skipped.ply", true, {{4, 1, 1, "quad-skipped"}}, {}, {}},
-    {"ply/header-comments.ply", true, {{3, 1, 1, "header-comments"}}, {{0, 0, 1, {0.5f, 0.25f, 0}, {0, 0}}}, {}},
+    {"ply/header-comments.ply",
+     true,
+     {{3, 1, 1, "header-comments"}},
+     {{0, 0, 1, {0.5f, 0.25f, 0}, {0, 0}}},
+     {}},
     {"ply/blanks-and-cr-in-header.ply", true, {{3, 1, 1, "blanks-and-cr-in-header"}}, {}, {}},
     {"ply/point-cloud.ply", true, {{3, 0, 1, "point-cloud"}}, {}, {}},
     {"ply/blender-style.ply",
@@ -247,11 +261,12 @@ TEST_P(ModelFile, ImportsWhatItHoldsAndLogsItsFaults)
     }
     for (const CornerExpectation& l_expected : l_case.m_corners)
     {
-        const std::vector<Velmor3D::Submesh::FacePtr> l_faces = FacesOf(*l_pMesh->GetSubmesh(l_expected.m_submesh));
+        const std::vector<Velmor3D::Submesh::FacePtr> l_faces =
+            FacesOf(*l_pMesh->GetSubmesh(l_expected.m_submesh));
         ASSERT_LT(l_expected.m_face, l_faces.size());
         const Velmor3D::Face::Corner& l_corner = l_faces[l_expected.m_face]->corners[l_expected.m_corner];
-        const std::string l_where = "face " + std::to_string(l_expected.m_face) + " corner " +
-                                    std::to_string(l_expected.m_corner);
+        const std::string l_where =
+            "face " + std::to_string(l_expected.m_face) + " corner " + std::to_string(l_expected.m_corner);
         for (size_t l_axis = 0; l_axis < 3; ++l_axis)
         {
             EXPECT_FLOAT_EQ((*l_corner.vertex)[l_axis], l_expected.m_position[l_axis]) << l_where;
@@ -305,8 +320,10 @@ TEST_P(MaterialLibrary, GivesTheFirstPassItsColours)
     const Velmor3D::Material::PassPtr l_pPass = l_pMaterial->GetPass(0);
     for (size_t l_index = 0; l_index < 4; ++l_index)
     {
-        EXPECT_FLOAT_EQ(l_pPass->GetDiffuse()[l_index], GetParam().m_diffuse[l_index]) << "diffuse " << l_index;
-        EXPECT_FLOAT_EQ(l_pPass->GetSpecular()[l_index], GetParam().m_specular[l_index]) << "specular " << l_index;
+        EXPECT_FLOAT_EQ(l_pPass->GetDiffuse()[l_index], GetParam().m_diffuse[l_index])
+            << "diffuse " << l_index;
+        EXPECT_FLOAT_EQ(l_pPass->GetSpecular()[l_index], GetParam().m_specular[l_index])
+            << "specular " << l_index;
     }
     EXPECT_FLOAT_EQ(l_pPass->GetShininess(), GetParam().m_shininess);
 }

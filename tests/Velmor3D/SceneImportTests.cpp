@@ -17,11 +17,11 @@
 
 #include <unistd.h>
 
+using Velmor::Templates::SharedPtr;
 using Velmor3D::MaterialManager;
 using Velmor3D::MeshManager;
 using Velmor3D::Scene;
 using Velmor3D::SceneManager;
-using Velmor::Templates::SharedPtr;
 
 namespace
 {
@@ -90,9 +90,10 @@ TEST_F(ImportEngine, TheSameFileTwiceAddsToItsMeshAndLeavesTheFirstGeometryOnIts
     ASSERT_FALSE(l_pNode.null());
     EXPECT_EQ(l_pFirst->GetParent(), l_pNode.get());
     EXPECT_EQ(l_pNode->GetAttachedGeometries().size(), 1u);
-    EXPECT_EQ(ImportFaults(l_path), std::vector<std::string>{"PlyImporter::_import - <file> - the node triangle "
-                                                              "carries a geometry of that name already, the new one "
-                                                              "hangs on no node"});
+    EXPECT_EQ(ImportFaults(l_path),
+              std::vector<std::string>{"PlyImporter::_import - <file> - the node triangle "
+                                       "carries a geometry of that name already, the new one "
+                                       "hangs on no node"});
 }
 
 TEST_F(ImportEngine, AnotherSceneTakesTheGeometryWhileTheNodeGoesIntoTheMainScene)
@@ -126,7 +127,8 @@ TEST_F(ImportEngine, WithoutAMainSceneNothingIsImported)
     const std::string l_path = Fixture("obj/triangle.obj");
     EXPECT_FALSE(Import(l_path, l_pOther.get()));
     EXPECT_EQ(ImportFaults(l_path),
-              std::vector<std::string>{"ObjImporter::_import - <file> - there is no scene MainScene to import into"});
+              std::vector<std::string>{
+                  "ObjImporter::_import - <file> - there is no scene MainScene to import into"});
     EXPECT_EQ(l_pOther->GetNbGeometries(), 0u);
     EXPECT_FALSE(MeshManager::HasElement("triangle"));
 }
@@ -168,8 +170,9 @@ TEST_F(ImportEngine, AnExistingMaterialWithoutPassIsLeftAsItIs)
     WriteBytes(PathOf("bare-material.mtl"), "newmtl Bare\nKd 1 0 0\nd 0.5\nNs 3\n");
     ASSERT_TRUE(Import(l_path));
     EXPECT_EQ(l_pBare->GetNbPasses(), 0u);
-    EXPECT_EQ(ImportFaults(l_path), std::vector<std::string>{"ObjImporter::_import - <file> - the material Bare has "
-                                                              "no pass, it is left as it is"});
+    EXPECT_EQ(ImportFaults(l_path),
+              std::vector<std::string>{"ObjImporter::_import - <file> - the material Bare has "
+                                       "no pass, it is left as it is"});
     EXPECT_EQ(ImportedMesh("bare-material")->GetSubmesh(0)->GetMaterial(), l_pBare);
 }
 
@@ -189,7 +192,8 @@ TEST_F(ImportEngine, NumbersHaveADecimalPointWhateverTheLocale)
     const SharedPtr<Scene> l_pOther = SceneManager::CreateElement("Other");
     ASSERT_TRUE(Import(l_obj));
     ASSERT_TRUE(Import(l_ply, l_pOther.get()));
-    for (const Velmor3D::Geometry::MeshPtr& l_pMesh : {ImportedMesh("point"), ImportedMesh("point", l_pOther.get())})
+    for (const Velmor3D::Geometry::MeshPtr& l_pMesh :
+         {ImportedMesh("point"), ImportedMesh("point", l_pOther.get())})
     {
         ASSERT_FALSE(l_pMesh.null());
         const Velmor3D::Face& l_face = *FacesOf(*l_pMesh->GetSubmesh(l_pMesh->GetNbSubmeshes() - 1)).at(0);

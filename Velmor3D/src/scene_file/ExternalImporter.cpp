@@ -1,8 +1,8 @@
 #include "TextFields.h"
 
 #include <Velmor3D/mesh/MeshManager.h>
-#include <Velmor3D/render_system/SubmeshRenderer.h>
 #include <Velmor3D/render_system/Log.h>
+#include <Velmor3D/render_system/SubmeshRenderer.h>
 #include <Velmor3D/scene/SceneManager.h>
 #include <Velmor3D/scene_file/ExternalImporter.h>
 

@@ -50,7 +50,7 @@ String ReadHeader(TextLineReader& p_file, PlyHeader& p_header)
     {
         const bool l_bFormatLine = NextWord(l_format) == "format";
         return l_bFormatLine && NextWord(l_format).substr(0, 6) == "binary" ? "binary PLY is not read"
-                                                                             : "not a PLY file";
+                                                                            : "not a PLY file";
     }
     enum
     {

@@ -39,7 +39,8 @@ int64_t VertexGrid::Find(const Point<float, 3>& p_position) const
     int64_t l_found = -1;
     for (const uint32_t l_hash : l_hashes)
     {
-        for (size_t l_slot = l_hash & l_mask; m_slots[l_slot].m_vertexPlusOne != 0; l_slot = (l_slot + 1) & l_mask)
+        for (size_t l_slot = l_hash & l_mask; m_slots[l_slot].m_vertexPlusOne != 0;
+             l_slot = (l_slot + 1) & l_mask)
         {
             const int64_t l_index = int64_t(m_slots[l_slot].m_vertexPlusOne) - 1;
             if (m_slots[l_slot].m_hash == l_hash && (l_found < 0 || l_index < l_found) &&

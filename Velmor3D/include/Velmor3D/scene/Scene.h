@@ -134,7 +134,8 @@ private:
     bool _writeLights(Velmor::Utils::File& p_file) const;
     bool _writeGeometries(Velmor::Utils::File& p_file) const;
     // Runs the importer, then adopts each geometry it made whose name is free here.
-    bool _importExternal(const Velmor::String& p_path, Velmor::Templates::SharedPtr<ExternalImporter> p_pImporter);
+    bool _importExternal(const Velmor::String& p_path,
+                         Velmor::Templates::SharedPtr<ExternalImporter> p_pImporter);
 
     Velmor::String m_name;
     NodePtr m_rootNode;
