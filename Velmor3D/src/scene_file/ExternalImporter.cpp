@@ -67,8 +67,13 @@ bool ExternalImporter::_countLineFault()
     return true;
 }
 
-bool ExternalImporter::_takeMainScene()
+bool ExternalImporter::_startImport(bool p_bFileOpen)
 {
+    if (!p_bFileOpen)
+    {
+        _logFault("the file cannot be opened");
+        return false;
+    }
     m_pScene = SceneManager::GetElementByName(MainSceneName);
     if (m_pScene.null())
     {
@@ -134,7 +139,7 @@ void ExternalImporter::_addGeometry(const MeshPtr& p_pMesh)
     // import of the file, which a scene still shows.
     if (l_pNode->GetAttachedGeometries().count(l_name) != 0)
     {
-        _logFault("the node " + TextFields::Printable(l_name) +
+        _logFault("the node " + l_name +
                   " carries a geometry of that name already, the new one hangs on no node");
         l_pNode.reset();
     }

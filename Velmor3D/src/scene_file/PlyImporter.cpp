@@ -128,12 +128,7 @@ PlyImporter::~PlyImporter() = default;
 bool PlyImporter::_import()
 {
     TextLineReader l_file(m_strFileName);
-    if (!l_file.IsOpen())
-    {
-        _logFault("the file cannot be opened");
-        return false;
-    }
-    if (!_takeMainScene())
+    if (!_startImport(l_file.IsOpen()))
     {
         return false;
     }

@@ -20,8 +20,14 @@ const char* NumberStart(std::string_view p_text)
     return l_begin;
 }
 
-// A number from_chars found beyond the float range: what strtof gives for it.
-float BeyondFloatRange(const char* p_begin, const char* p_end)
+// A number from_chars found beyond the range of T: what strtof gives for a float, the nearest value for
+// an integer.
+int64_t BeyondRange(const char* p_begin, const char*, int64_t)
+{
+    return *p_begin == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+float BeyondRange(const char* p_begin, const char* p_end, float)
 {
     const bool l_negative = *p_begin == '-';
     double l_value = 0.0;
@@ -44,6 +50,25 @@ float BeyondFloatRange(const char* p_begin, const char* p_end)
     }
     const float l_magnitude = l_tooLarge ? std::numeric_limits<float>::infinity() : 0.0f;
     return l_negative ? -l_magnitude : l_magnitude;
+}
+
+template <typename T>
+bool ReadNumber(std::string_view p_text, T& p_value)
+{
+    const char* l_begin = NumberStart(p_text);
+    const char* l_end = p_text.data() + p_text.size();
+    T l_value = 0;
+    const std::from_chars_result l_result = std::from_chars(l_begin, l_end, l_value);
+    if (l_result.ec == std::errc::result_out_of_range)
+    {
+        l_value = BeyondRange(l_begin, l_result.ptr, T());
+    }
+    else if (l_result.ec != std::errc())
+    {
+        return false;
+    }
+    p_value = l_value;
+    return true;
 }
 } // namespace
 
@@ -79,46 +104,14 @@ std::string_view NextWord(std::string_view& p_rest)
     return l_word;
 }
 
-std::string_view AfterFirstWord(std::string_view p_line)
-{
-    NextWord(p_line);
-    return Trimmed(p_line);
-}
-
 bool ReadFloat(std::string_view p_text, float& p_value)
 {
-    const char* l_begin = NumberStart(p_text);
-    const char* l_end = p_text.data() + p_text.size();
-    float l_value = 0.0f;
-    const std::from_chars_result l_result = std::from_chars(l_begin, l_end, l_value);
-    if (l_result.ec == std::errc::result_out_of_range)
-    {
-        l_value = BeyondFloatRange(l_begin, l_result.ptr);
-    }
-    else if (l_result.ec != std::errc())
-    {
-        return false;
-    }
-    p_value = l_value;
-    return true;
+    return ReadNumber(p_text, p_value);
 }
 
 bool ReadInteger(std::string_view p_text, int64_t& p_value)
 {
-    const char* l_begin = NumberStart(p_text);
-    const char* l_end = p_text.data() + p_text.size();
-    int64_t l_value = 0;
-    const std::from_chars_result l_result = std::from_chars(l_begin, l_end, l_value);
-    if (l_result.ec == std::errc::result_out_of_range)
-    {
-        l_value = *l_begin == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    }
-    else if (l_result.ec != std::errc())
-    {
-        return false;
-    }
-    p_value = l_value;
-    return true;
+    return ReadNumber(p_text, p_value);
 }
 
 Velmor::String Printable(std::string_view p_text)

@@ -20,8 +20,6 @@ constexpr bool IsBlank(char p_char)
 std::string_view Trimmed(std::string_view p_text);
 // The next blank-delimited word of p_rest, which is left holding what follows it; empty at the end.
 std::string_view NextWord(std::string_view& p_rest);
-// What follows the first word of p_line, trimmed.
-std::string_view AfterFirstWord(std::string_view p_line);
 
 // The number that p_text begins with, as strtof reads it in the "C" locale (a leading '+' allowed, a
 // number beyond the float range giving an infinity or 0); false, leaving p_value, when it begins with

@@ -56,8 +56,9 @@ protected:
     // Whether one more fault of a line may be logged: a file of a million faulty lines would otherwise
     // take minutes to log. The first refusal logs that the rest is not logged.
     bool _countLineFault();
-    // m_pScene becomes "MainScene"; false, with a log line, when there is no such scene.
-    bool _takeMainScene();
+    // The first step of every import, given whether the file opened: false, with a log line, when it did
+    // not or there is no scene "MainScene", which m_pScene becomes.
+    bool _startImport(bool p_bFileOpen);
     // The file name without its folder and its extension.
     Velmor::String _baseName() const;
     // The managed mesh of that name, which the import adds to, or a new custom mesh.
