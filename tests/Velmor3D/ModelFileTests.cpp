@@ -4,6 +4,7 @@
 #include <Velmor3D/scene/MaterialManager.h>
 
 #include <cctype>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ std::string BaseName(const std::string& p_file)
     const std::string l_name = p_file.substr(p_file.find('/') + 1);
     return l_name.substr(0, l_name.rfind('.'));
 }
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 const ModelCase g_modelCases[] = {
     {"obj/triangle.obj",
@@ -154,6 +157,11 @@ const ModelCase g_modelCases[] = {
      {},
      {"Unknown vertex info : [p]", "Unknown vertex info : [\\x01]"}},
     {"obj/group-switch.obj", true, {{4, 2, 2, "group-switch"}, {3, 1, 1, "group-switch"}}, {}, {}},
+    {"obj/not-finite.obj",
+     true,
+     {{4, 3, 1, "not-finite"}},
+     {{0, 2, 1, {Infinity, -Infinity, 0}, {0, 0}}},
+     {}},
     {"obj/mtl-keywords.obj", true, {}, {}, {}},
     {"obj/not-text.obj", false, {}, {}, {"ObjImporter::_import - <file> - not a text file"}},
     {"obj/no-vertex.obj",

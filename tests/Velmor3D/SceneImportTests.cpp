@@ -176,6 +176,26 @@ TEST_F(ImportEngine, AnExistingMaterialWithoutPassIsLeftAsItIs)
     EXPECT_EQ(ImportedMesh("bare-material")->GetSubmesh(0)->GetMaterial(), l_pBare);
 }
 
+TEST_F(ImportEngine, AFileOfManyFaultyLinesLogsAHundredOfThem)
+{
+    std::string l_text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int l_line = 0; l_line < 150; ++l_line)
+    {
+        l_text += "f 0 1 2\n";
+    }
+    const std::string l_path = PathOf("faulty.obj");
+    WriteBytes(l_path, l_text + "f 1 2 3\n");
+    ASSERT_TRUE(Import(l_path));
+    const std::vector<std::string> l_faults = ImportFaults(l_path);
+    ASSERT_EQ(l_faults.size(), 101u);
+    EXPECT_EQ(l_faults[0],
+              "ObjImporter::_import - <file> line 4 - face skipped: vertex index 0 is out of range");
+    EXPECT_EQ(l_faults[99],
+              "ObjImporter::_import - <file> line 103 - face skipped: vertex index 0 is out of range");
+    EXPECT_EQ(l_faults[100], "ObjImporter::_import - <file> - further faulty lines are not logged");
+    EXPECT_EQ(ImportedMesh("faulty")->GetNbFaces(), 1u);
+}
+
 TEST_F(ImportEngine, NumbersHaveADecimalPointWhateverTheLocale)
 {
     const std::string l_obj = PathOf("point.obj");
