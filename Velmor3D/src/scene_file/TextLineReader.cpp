@@ -2,6 +2,8 @@
 
 #include <VelmorUtils/Path.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -24,7 +26,9 @@ TextLineReader::TextLineReader(const Velmor::String& p_path)
     }
     if (m_stream.is_open())
     {
-        m_buffer.resize(BlockSize);
+        // A small file does not need the whole block.
+        const uintmax_t l_size = std::filesystem::file_size(l_path, l_error);
+        m_buffer.resize(l_error ? BlockSize : size_t(std::clamp<uintmax_t>(l_size + 1, 64, BlockSize)));
     }
 }
 
