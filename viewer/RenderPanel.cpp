@@ -186,6 +186,7 @@ void RenderPanel::OnKeyDown(wxKeyEvent& p_event)
 {
     if (m_pRenderWindow.null())
     {
+        p_event.Skip();
         return;
     }
     switch (p_event.GetKeyCode())
@@ -209,13 +210,19 @@ void RenderPanel::OnKeyDown(wxKeyEvent& p_event)
         m_pRenderWindow->SetNormalsVisibility(!m_pRenderWindow->IsNormalsVisible());
         break;
     default:
+        // The frame's menu accelerators and mnemonics come after the focused window's handlers.
+        p_event.Skip();
         break;
     }
 }
 
 void RenderPanel::OnKeyUp(wxKeyEvent& p_event)
 {
-    if (p_event.GetKeyCode() == WXK_F5 && wxGetApp().GetMainFrame())
+    if (p_event.GetKeyCode() != WXK_F5)
+    {
+        p_event.Skip();
+    }
+    else if (wxGetApp().GetMainFrame())
     {
         wxGetApp().GetMainFrame()->LoadScene(Velmor::String());
     }

@@ -6,7 +6,8 @@ namespace Lumen
 {
 class GlObjectRegistry;
 
-// One object of the graphics interface (a buffer, a texture, a shader or a program) and its name. Made
+// One object of the graphics interface (a buffer, a texture, a shader, a program or a renderbuffer) and its
+// name. Made
 // by the registry on the thread that renders; its destruction may happen on any thread, the registry
 // deleting the object then or in the next frame.
 class GlObject
@@ -18,6 +19,7 @@ public:
         eTexture = 1,
         eShader = 2,
         eProgram = 3,
+        eRenderbuffer = 4,
     };
 
     GlObject(const GlObject&) = delete;

@@ -21,6 +21,9 @@ GlObjectRegistry::ObjectPtr GlObjectRegistry::Create(GlObject::eKIND p_eKind, GL
     case GlObject::eProgram:
         l_uiName = glCreateProgram();
         break;
+    case GlObject::eRenderbuffer:
+        glGenRenderbuffers(1, &l_uiName);
+        break;
     }
     ObjectPtr l_pObject(new GlObject(*this, p_eKind, l_uiName));
     std::lock_guard<std::mutex> l_lock(m_mutex);
@@ -87,6 +90,9 @@ void GlObjectRegistry::_delete(GlObject::eKIND p_eKind, GLuint p_uiName)
         break;
     case GlObject::eProgram:
         glDeleteProgram(p_uiName);
+        break;
+    case GlObject::eRenderbuffer:
+        glDeleteRenderbuffers(1, &p_uiName);
         break;
     }
     GlStatistics::CountObjectDeleted();

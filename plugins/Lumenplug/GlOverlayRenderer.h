@@ -4,13 +4,22 @@
 
 namespace Lumen
 {
-// The renderer every overlay asks for. The engine has no overlay class yet whose position, size and
-// material a panel could be drawn from, so panels draw nothing; the render system's overlay brackets set
-// the 2D state they will be drawn in.
+class GlRenderSystem;
+
+// Draws a panel as rectangles of window pixels, filled with the first pass of a material: its diffuse
+// colour, unlit, and its textures, whose top left corner is the rectangle's. Meant for the render
+// system's overlay brackets, which give the window's pixels from its top left.
 class GlOverlayRenderer : public Velmor3D::OverlayRenderer
 {
 public:
-    void DrawPanel() override {}
-    void DrawBorderPanel() override {}
+    explicit GlOverlayRenderer(GlRenderSystem& p_system) : m_system(p_system) {}
+
+    // The panel's rectangle.
+    void DrawPanel() override;
+    // The four border strips inside the rectangle, and the panel's material in what they leave.
+    void DrawBorderPanel() override;
+
+private:
+    GlRenderSystem& m_system;
 };
 } // namespace Lumen

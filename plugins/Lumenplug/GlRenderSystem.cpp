@@ -15,6 +15,7 @@
 #include "GlWindowRenderer.h"
 #include "GlxDisplay.h"
 
+#include <Velmor3D/mesh/Pattern.h>
 #include <Velmor3D/render_system/Log.h>
 
 #include <epoxy/gl.h>
@@ -63,6 +64,13 @@ void GlRenderSystem::Cleanup()
     unsigned int l_uiHeld = 0;
     if (l_pDisplay && l_pDisplay->BindSpare() != GlxDisplay::eFailed)
     {
+        {
+            std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
+            for (GlWindowRenderer* l_pRenderer : m_windowRenderers)
+            {
+                l_pRenderer->ReleaseTarget();
+            }
+        }
         m_queue.Run();
         l_uiHeld = m_objects.DeleteAll();
         l_pDisplay->Release();
@@ -77,9 +85,31 @@ void GlRenderSystem::Cleanup()
                     l_uiHeld);
 }
 
-void GlRenderSystem::DisplayPattern(Velmor3D::eDRAW_TYPE, Velmor3D::Pattern*)
+void GlRenderSystem::DisplayPattern(Velmor3D::eDRAW_TYPE, Velmor3D::Pattern* p_pPattern)
 {
-    // The engine has no pattern class yet whose vertices a polyline could be drawn from.
+    if (!HasContext() || !p_pPattern || p_pPattern->GetNumVertex() == 0)
+    {
+        return;
+    }
+    // A line has no normal to be lit by: it shows the diffuse colour of the pass applied, untextured.
+    GLfloat l_colour[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, l_colour);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    for (int l_iUnit = m_iTextureUnits - 1; l_iUnit >= 0; --l_iUnit)
+    {
+        glActiveTexture(GLenum(GL_TEXTURE0 + l_iUnit));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glColor4fv(l_colour);
+    glBegin(GL_LINE_STRIP);
+    for (unsigned int l_uiIndex = 0; l_uiIndex < p_pPattern->GetNumVertex(); ++l_uiIndex)
+    {
+        glVertex3fv(p_pPattern->GetVertex(l_uiIndex)->GetConstPtr());
+    }
+    glEnd();
+    glPopAttrib();
+    GlStatistics::CountDrawCall();
 }
 
 Velmor3D::ShaderObject* GlRenderSystem::CreateVertexShader()
@@ -176,6 +206,18 @@ std::shared_ptr<GlxDisplay> GlRenderSystem::GetDisplay()
     return m_pDisplay;
 }
 
+void GlRenderSystem::AddWindowRenderer(GlWindowRenderer& p_renderer)
+{
+    std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
+    m_windowRenderers.insert(&p_renderer);
+}
+
+void GlRenderSystem::RemoveWindowRenderer(GlWindowRenderer& p_renderer)
+{
+    std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
+    m_windowRenderers.erase(&p_renderer);
+}
+
 void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
 {
     if (p_bNewContext)
@@ -254,7 +296,7 @@ SharedPtr<Velmor3D::SceneNodeRenderer> GlRenderSystem::_createSceneNodeRenderer(
 
 SharedPtr<Velmor3D::OverlayRenderer> GlRenderSystem::_createOverlayRenderer()
 {
-    return SharedPtr<Velmor3D::OverlayRenderer>(new GlOverlayRenderer);
+    return SharedPtr<Velmor3D::OverlayRenderer>(new GlOverlayRenderer(*this));
 }
 
 void GlRenderSystem::_initialiseContext()

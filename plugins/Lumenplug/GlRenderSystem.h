@@ -9,10 +9,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace Lumen
 {
 class GlPipeline;
+class GlWindowRenderer;
 class GlxDisplay;
 
 // The OpenGL 2.1 render system. No graphics call is made on a thread where none of its contexts is
@@ -27,9 +29,10 @@ public:
     GlRenderSystem(const GlRenderSystem&) = delete;
     GlRenderSystem& operator=(const GlRenderSystem&) = delete;
 
-    // Runs what is queued and deletes what is still held, on the spare context; reports the objects
-    // made and those that were still held.
+    // Gives back the windows' off-screen targets, runs what is queued and deletes what is still held, on
+    // the spare context; reports the objects made and those that were still held.
     void Cleanup() override;
+    // The polyline as a line strip, whatever the draw type, under the current transformations.
     void DisplayPattern(Velmor3D::eDRAW_TYPE p_eDisplayMode, Velmor3D::Pattern* p_pPattern) override;
     Velmor3D::ShaderObject* CreateVertexShader() override;
     Velmor3D::ShaderObject* CreateFragmentShader() override;
@@ -55,6 +58,10 @@ public:
     void BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext);
     // Reports the errors the graphics interface saw during the frame.
     void EndFrame();
+
+    // The window renderers alive, whose off-screen targets the cleanup gives back before the windows go.
+    void AddWindowRenderer(GlWindowRenderer& p_renderer);
+    void RemoveWindowRenderer(GlWindowRenderer& p_renderer);
 
     GlWorkQueue& GetQueue() { return m_queue; }
     GlObjectRegistry& GetObjects() { return m_objects; }
@@ -87,6 +94,8 @@ private:
     std::shared_ptr<GlxDisplay> m_pDisplay;
     // Read by HasContext on any thread without taking the display's mutex.
     std::atomic<GlxDisplay*> m_pOpenDisplay{nullptr};
+    std::mutex m_windowRenderersMutex;
+    std::set<GlWindowRenderer*> m_windowRenderers;
     GlWorkQueue m_queue;
     GlObjectRegistry m_objects;
     GlLightSlots m_lightSlots;

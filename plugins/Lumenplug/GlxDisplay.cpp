@@ -87,6 +87,8 @@ struct GlxDisplay::Impl
         GLXWindow m_drawable = 0;
         // Never tried again: the window is gone or cannot take a context.
         bool m_bFailed = false;
+        // The configuration the context was made from has a depth buffer.
+        bool m_bDepth = false;
     };
 
     ~Impl();
@@ -301,6 +303,9 @@ GlxDisplay::eBINDING GlxDisplay::Bind(unsigned long p_window)
     {
         l_context.m_drawable = glXCreateWindow(l_pDisplay, l_config, p_window, nullptr);
     }
+    int l_iDepth = 0;
+    glXGetFBConfigAttrib(l_pDisplay, l_config, GLX_DEPTH_SIZE, &l_iDepth);
+    l_context.m_bDepth = l_iDepth > 0;
     const Bool l_bMade =
         l_context.m_context &&
         glXMakeContextCurrent(l_pDisplay, l_context.m_drawable, l_context.m_drawable, l_context.m_context);
@@ -315,6 +320,13 @@ GlxDisplay::eBINDING GlxDisplay::Bind(unsigned long p_window)
     }
     m_pImpl->m_current = std::this_thread::get_id();
     return eCreated;
+}
+
+bool GlxDisplay::HasDepthBuffer(unsigned long p_window)
+{
+    std::lock_guard<std::mutex> l_lock(m_pImpl->m_mutex);
+    const auto l_it = m_pImpl->m_windows.find(p_window);
+    return l_it != m_pImpl->m_windows.end() && l_it->second.m_context && l_it->second.m_bDepth;
 }
 
 void GlxDisplay::Present(unsigned long p_window)

@@ -32,6 +32,9 @@ public:
     // Makes the context of that window current on the calling thread, creating it the first time. A
     // window that is gone, or whose visual has no GLX configuration, fails (logged once).
     eBINDING Bind(unsigned long p_window);
+    // Whether the configuration the window's context was made from has a depth buffer; false while the
+    // window has no context.
+    bool HasDepthBuffer(unsigned long p_window);
     // Shows what was drawn in the window, then leaves the calling thread without context.
     void Present(unsigned long p_window);
     // Destroys the window's context; the window may be gone.

@@ -8,7 +8,8 @@ struct LumenplugStatistics
     unsigned int m_uiFrames;
     // Draw calls of the last window frame.
     unsigned int m_uiDrawCalls;
-    // Graphics objects (buffers, textures, shaders, programs) made, and those not yet deleted.
+    // Graphics objects (buffers, textures, shaders, programs, renderbuffers) made, and those not yet
+    // deleted.
     unsigned int m_uiObjectsMade;
     unsigned int m_uiObjectsHeld;
     // Buffers and textures filled with data.

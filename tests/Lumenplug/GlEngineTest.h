@@ -7,6 +7,7 @@
 
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/render_system/FrameEvent.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/DirectionalLight.h>
 #include <Velmor3D/scene/Geometry.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -103,12 +105,12 @@ protected:
         return l_pLight;
     }
 
-    // A cube of side 1 on a node of its own at that position.
+    // A cube of that side, 1 unless told, on a node of its own at that position.
     GeometryPtr Cube(const std::string& p_name, const MaterialPtr& p_pMaterial, float p_x = 0.0f,
-                     float p_y = 0.0f, float p_z = 0.0f) const
+                     float p_y = 0.0f, float p_z = 0.0f, float p_side = 1.0f) const
     {
-        const GeometryPtr l_pCube =
-            Scene()->CreatePrimitive(p_name, Velmor3D::Mesh::eCube, p_name + "Mesh", {}, {1.0f, 1.0f, 1.0f});
+        const GeometryPtr l_pCube = Scene()->CreatePrimitive(p_name, Velmor3D::Mesh::eCube, p_name + "Mesh",
+                                                             {}, {p_side, p_side, p_side});
         l_pCube->GetMesh()->GetSubmesh(0)->SetMaterial(p_pMaterial);
         const Velmor3D::Scene::NodePtr l_pNode = Scene()->CreateSceneNode(p_name + "Node");
         l_pNode->SetPosition(p_x, p_y, p_z);
@@ -152,6 +154,23 @@ protected:
         return l_pSquare;
     }
 
+    // The fixture's X window and render window give way to new ones, the X window of that visual.
+    void ReopenWindow(GlHost::eVISUAL p_eVisual)
+    {
+        m_pRenderWindow.reset();
+        m_pHost->GetRoot().RemoveAllRenderWindows();
+        m_window = m_pHost->CreateWindow(sm_iWidth, sm_iHeight, p_eVisual);
+        ASSERT_NE(m_window, 0u);
+        m_pRenderWindow = m_pHost->OpenRenderWindow(m_window, sm_iWidth, sm_iHeight);
+    }
+
+    // The X window, then its render window, take that size, as a host follows its window.
+    void ResizeWindows(int p_iWidth, int p_iHeight)
+    {
+        m_pHost->ResizeWindow(m_window, p_iWidth, p_iHeight);
+        m_pRenderWindow->Resize(p_iWidth, p_iHeight);
+    }
+
     Pixel At(int p_iX, int p_iY) const { return m_pHost->ReadPixel(m_window, p_iX, p_iY); }
     Pixel Centre() const { return At(sm_iWidth / 2, sm_iHeight / 2); }
     Pixel Corner() const { return At(2, 2); }
@@ -176,6 +195,55 @@ protected:
     unsigned long m_window = 0;
     Velmor::Templates::SharedPtr<Velmor3D::RenderWindow> m_pRenderWindow;
 };
+
+// A frame event that runs a function.
+class Calling : public Velmor3D::FrameEvent
+{
+public:
+    Calling(eTYPE p_eType, std::function<void()> p_function) : FrameEvent(p_eType), m_function(p_function) {}
+    bool Apply() override
+    {
+        m_function();
+        return true;
+    }
+
+private:
+    std::function<void()> m_function;
+};
+
+// Whether the pixels that match, in a picture of p_iWidth x p_iHeight read row after row, span a square
+// centred in it, to within 2 pixels.
+inline ::testing::AssertionResult IsCentredSquare(const std::vector<GlHost::Pixel>& p_pixels, int p_iWidth,
+                                                  int p_iHeight,
+                                                  const std::function<bool(const GlHost::Pixel&)>& p_match)
+{
+    int l_iLeft = p_iWidth, l_iRight = -1, l_iTop = p_iHeight, l_iBottom = -1;
+    for (int l_iY = 0; l_iY < p_iHeight; ++l_iY)
+    {
+        for (int l_iX = 0; l_iX < p_iWidth; ++l_iX)
+        {
+            if (p_match(p_pixels[size_t(l_iY * p_iWidth + l_iX)]))
+            {
+                l_iLeft = std::min(l_iLeft, l_iX);
+                l_iRight = std::max(l_iRight, l_iX);
+                l_iTop = std::min(l_iTop, l_iY);
+                l_iBottom = std::max(l_iBottom, l_iY);
+            }
+        }
+    }
+    if (l_iRight < 0)
+    {
+        return ::testing::AssertionFailure() << "no pixel matches";
+    }
+    if (std::abs(l_iLeft + l_iRight - (p_iWidth - 1)) > 2 ||
+        std::abs(l_iTop + l_iBottom - (p_iHeight - 1)) > 2 ||
+        std::abs((l_iRight - l_iLeft) - (l_iBottom - l_iTop)) > 2)
+    {
+        return ::testing::AssertionFailure() << "the pixels span x " << l_iLeft << " to " << l_iRight
+                                             << " and y " << l_iTop << " to " << l_iBottom;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // A colour of 0 to 1 as the window shows it.
 inline GlHost::Pixel Shown(float p_red, float p_green, float p_blue)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <dlfcn.h>
+#include <set>
 
 using Velmor::Templates::SharedPtr;
 
@@ -39,6 +40,67 @@ int Component(unsigned long p_pixel, unsigned long p_mask)
     }
     const unsigned long l_max = p_mask >> l_iShift;
     return int(((p_pixel & p_mask) >> l_iShift) * 255 / l_max);
+}
+
+int Attribute(Display* p_pDisplay, GLXFBConfig p_config, int p_iName)
+{
+    int l_iValue = 0;
+    glXGetFBConfigAttrib(p_pDisplay, p_config, p_iName, &l_iValue);
+    return l_iValue;
+}
+
+// A double-buffered true-colour configuration of 8 bits a colour for windows, without multisampling (the
+// tests read exact pixels), with a depth buffer or without one.
+bool IsWindowConfig(Display* p_pDisplay, GLXFBConfig p_config)
+{
+    return (Attribute(p_pDisplay, p_config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) &&
+           (Attribute(p_pDisplay, p_config, GLX_RENDER_TYPE) & GLX_RGBA_BIT) &&
+           Attribute(p_pDisplay, p_config, GLX_X_VISUAL_TYPE) == GLX_TRUE_COLOR &&
+           Attribute(p_pDisplay, p_config, GLX_DOUBLEBUFFER) &&
+           Attribute(p_pDisplay, p_config, GLX_SAMPLE_BUFFERS) == 0 &&
+           Attribute(p_pDisplay, p_config, GLX_RED_SIZE) == 8 &&
+           Attribute(p_pDisplay, p_config, GLX_GREEN_SIZE) == 8 &&
+           Attribute(p_pDisplay, p_config, GLX_BLUE_SIZE) == 8;
+}
+
+// The visual of the first such configuration: with a depth buffer, or on a visual that has no
+// configuration with one at all, so that nothing drawn in its windows can have one. Null when the screen
+// has none.
+XVisualInfo* FindVisual(Display* p_pDisplay, int p_iScreen, GlHost::eVISUAL p_eVisual)
+{
+    int l_iCount = 0;
+    GLXFBConfig* l_pConfigs = glXGetFBConfigs(p_pDisplay, p_iScreen, &l_iCount);
+    std::set<int> l_withDepth;
+    for (int i = 0; i < l_iCount; ++i)
+    {
+        if (Attribute(p_pDisplay, l_pConfigs[i], GLX_DEPTH_SIZE) > 0)
+        {
+            l_withDepth.insert(Attribute(p_pDisplay, l_pConfigs[i], GLX_VISUAL_ID));
+        }
+    }
+    XVisualInfo* l_pVisual = nullptr;
+    for (int i = 0; i < l_iCount && !l_pVisual; ++i)
+    {
+        const int l_iVisual = Attribute(p_pDisplay, l_pConfigs[i], GLX_VISUAL_ID);
+        const bool l_bWanted = p_eVisual == GlHost::eWithDepth
+                                   ? Attribute(p_pDisplay, l_pConfigs[i], GLX_DEPTH_SIZE) >= 24
+                                   : l_withDepth.count(l_iVisual) == 0;
+        if (l_iVisual != 0 && l_bWanted && IsWindowConfig(p_pDisplay, l_pConfigs[i]))
+        {
+            l_pVisual = glXGetVisualFromFBConfig(p_pDisplay, l_pConfigs[i]);
+        }
+        // Of the screen's own depth, as a toolkit's windows are.
+        if (l_pVisual && l_pVisual->depth != DefaultDepth(p_pDisplay, p_iScreen))
+        {
+            XFree(l_pVisual);
+            l_pVisual = nullptr;
+        }
+    }
+    if (l_pConfigs)
+    {
+        XFree(l_pConfigs);
+    }
+    return l_pVisual;
 }
 
 // The host's connection is never closed: Mesa unloads its driver when the last connection that used it
@@ -69,34 +131,14 @@ GlHost::~GlHost()
     XSync(m_pDisplay, False);
 }
 
-unsigned long GlHost::CreateWindow(int p_iWidth, int p_iHeight)
+unsigned long GlHost::CreateWindow(int p_iWidth, int p_iHeight, eVISUAL p_eVisual)
 {
-    const int l_attributes[] = {GLX_X_RENDERABLE,
-                                True,
-                                GLX_DRAWABLE_TYPE,
-                                GLX_WINDOW_BIT,
-                                GLX_RENDER_TYPE,
-                                GLX_RGBA_BIT,
-                                GLX_RED_SIZE,
-                                8,
-                                GLX_GREEN_SIZE,
-                                8,
-                                GLX_BLUE_SIZE,
-                                8,
-                                GLX_DEPTH_SIZE,
-                                24,
-                                GLX_DOUBLEBUFFER,
-                                True,
-                                None};
     const int l_iScreen = DefaultScreen(m_pDisplay);
-    int l_iCount = 0;
-    GLXFBConfig* l_pConfigs = glXChooseFBConfig(m_pDisplay, l_iScreen, l_attributes, &l_iCount);
-    if (!l_pConfigs || l_iCount == 0)
+    XVisualInfo* l_pVisual = FindVisual(m_pDisplay, l_iScreen, p_eVisual);
+    if (!l_pVisual)
     {
         return 0;
     }
-    XVisualInfo* l_pVisual = glXGetVisualFromFBConfig(m_pDisplay, l_pConfigs[0]);
-    XFree(l_pConfigs);
     const Window l_root = RootWindow(m_pDisplay, l_iScreen);
     XSetWindowAttributes l_windowAttributes = {};
     l_windowAttributes.colormap = XCreateColormap(m_pDisplay, l_root, l_pVisual->visual, AllocNone);
@@ -207,7 +249,7 @@ void GlHost::RenderFrames(int p_iCount)
     }
 }
 
-void GlHost::Stop()
+void GlHost::Stop(bool p_bWindowsLast)
 {
     if (!m_pRoot)
     {
@@ -215,7 +257,10 @@ void GlHost::Stop()
     }
     m_pRoot->EndRendering();
     // The windows hold the scene, and the scene what it still has to release.
-    m_pRoot->RemoveAllRenderWindows();
+    if (!p_bWindowsLast)
+    {
+        m_pRoot->RemoveAllRenderWindows();
+    }
     m_windows.clear();
     m_pScene.reset();
     m_pRoot.reset();

@@ -14,9 +14,9 @@
 typedef struct _XDisplay Display;
 
 // A host of the OpenGL plug-in on the X display DISPLAY names, as the viewer is one: X windows of a visual
-// the plug-in can draw in, a root that loaded "Lumenplug.so" and had it make its render system, the scene
-// "MainScene", render windows on the X windows, forced frames, and what the windows show, read back from
-// the X server. X errors of the process are counted instead of ending it.
+// the plug-in can draw in, with or without a depth buffer, a root that loaded "Lumenplug.so" and had it make
+// its render system, the scene "MainScene", render windows on the X windows, forced frames, and what the
+// windows show, read back from the X server. X errors of the process are counted instead of ending it.
 class GlHost
 {
 public:
@@ -34,9 +34,18 @@ public:
     GlHost(const GlHost&) = delete;
     GlHost& operator=(const GlHost&) = delete;
 
+    enum eVISUAL
+    {
+        // A double-buffered visual with a depth buffer.
+        eWithDepth = 0,
+        // A double-buffered visual none of whose GLX configurations has a depth buffer, as GTK chooses for
+        // its windows.
+        eWithoutDepth = 1,
+    };
+
     bool IsOpen() const { return m_pDisplay != nullptr; }
-    // A mapped window of a double-buffered visual with a depth buffer, right of the last one made.
-    unsigned long CreateWindow(int p_iWidth, int p_iHeight);
+    // A mapped window of that visual, right of the last one made; 0 when the screen has no such visual.
+    unsigned long CreateWindow(int p_iWidth, int p_iHeight, eVISUAL p_eVisual = eWithDepth);
     void DestroyWindow(unsigned long p_window);
     void ResizeWindow(unsigned long p_window, int p_iWidth, int p_iHeight);
     // Row after row from the top, always p_iWidth by p_iHeight: a window that cannot be read gives pixels
@@ -53,9 +62,9 @@ public:
                                                                           int p_iWidth, int p_iHeight);
     // Forced frames on the calling thread, for a root whose engine thread is not running.
     void RenderFrames(int p_iCount);
-    // Ends the rendering, releases the windows and what the host holds of the engine, then the root, as
-    // the viewer shuts down.
-    void Stop();
+    // Ends the rendering, releases the windows and what the host holds of the engine, then the root. With
+    // p_bWindowsLast, the root's table keeps the windows until the root goes, as the viewer leaves them.
+    void Stop(bool p_bWindowsLast = false);
 
     Velmor3D::Root& GetRoot() { return *m_pRoot; }
     Velmor::Templates::SharedPtr<Velmor3D::Scene> GetScene() const { return m_pScene; }

@@ -11,9 +11,12 @@
 #include <FreeImage.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace Velmor3D;
@@ -89,21 +92,6 @@ protected:
         }
         return false;
     }
-};
-
-// A frame event that runs a function.
-class Calling : public FrameEvent
-{
-public:
-    Calling(eTYPE p_eType, std::function<void()> p_function) : FrameEvent(p_eType), m_function(p_function) {}
-    bool Apply() override
-    {
-        m_function();
-        return true;
-    }
-
-private:
-    std::function<void()> m_function;
 };
 } // namespace
 
@@ -263,28 +251,56 @@ TEST_F(LumenLifecycle, FramesFollowTheResizedWindow)
     m_pHost->RenderFrames(1);
     const int l_iWidth = 200;
     const int l_iHeight = 100;
-    m_pHost->ResizeWindow(m_window, l_iWidth, l_iHeight);
-    m_pRenderWindow->Resize(l_iWidth, l_iHeight);
+    ResizeWindows(l_iWidth, l_iHeight);
     m_pHost->RenderFrames(1);
-    const std::vector<GlHost::Pixel> l_pixels = m_pHost->Read(m_window, l_iWidth, l_iHeight);
-    int l_iLeft = l_iWidth, l_iRight = -1, l_iTop = l_iHeight, l_iBottom = -1;
-    for (int l_iY = 0; l_iY < l_iHeight; ++l_iY)
+    EXPECT_TRUE(IsCentredSquare(m_pHost->Read(m_window, l_iWidth, l_iHeight), l_iWidth, l_iHeight,
+                                [](const GlHost::Pixel& p_pixel) { return p_pixel.m_iRed > 128; }));
+}
+
+// The host resizes on its thread while frames render on another: each frame takes one of the sizes given,
+// never the width of one and the height of the other.
+TEST_F(LumenLifecycle, ASizeGivenOnAnotherThreadIsTakenWhole)
+{
+    const size_t l_frames = 300;
+    std::vector<std::pair<int, int>> l_sizes;
+    // Each frame's event posts the next frame's, up to the last frame.
+    std::function<void()> l_record;
+    const auto l_post = [&]()
     {
-        for (int l_iX = 0; l_iX < l_iWidth; ++l_iX)
+        m_pRenderWindow->GetListener()->PostEvent(
+            SharedPtr<FrameEvent>(new Calling(FrameEvent::eQueueRender, l_record)));
+    };
+    l_record = [&]()
+    {
+        GLint l_viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, l_viewport);
+        l_sizes.emplace_back(l_viewport[2], l_viewport[3]);
+        if (l_sizes.size() < l_frames)
         {
-            if (l_pixels[size_t(l_iY * l_iWidth + l_iX)].m_iRed > 128)
-            {
-                l_iLeft = std::min(l_iLeft, l_iX);
-                l_iRight = std::max(l_iRight, l_iX);
-                l_iTop = std::min(l_iTop, l_iY);
-                l_iBottom = std::max(l_iBottom, l_iY);
-            }
+            l_post();
         }
-    }
-    ASSERT_GE(l_iRight, 0);
-    EXPECT_NEAR(l_iLeft + l_iRight, l_iWidth - 1, 2);
-    EXPECT_NEAR(l_iTop + l_iBottom, l_iHeight - 1, 2);
-    EXPECT_NEAR(l_iRight - l_iLeft, l_iBottom - l_iTop, 2);
+    };
+    l_post();
+    std::atomic<bool> l_bResizing{true};
+    std::thread l_host(
+        [&]()
+        {
+            while (l_bResizing)
+            {
+                m_pRenderWindow->Resize(200, 100);
+                m_pRenderWindow->Resize(100, 200);
+            }
+        });
+    m_pHost->RenderFrames(int(l_frames));
+    l_bResizing = false;
+    l_host.join();
+    ASSERT_EQ(l_sizes.size(), l_frames);
+    const std::vector<std::pair<int, int>> l_given{{sm_iWidth, sm_iHeight}, {200, 100}, {100, 200}};
+    std::vector<std::pair<int, int>> l_torn;
+    std::copy_if(l_sizes.begin(), l_sizes.end(), std::back_inserter(l_torn),
+                 [&l_given](const std::pair<int, int>& p_size)
+                 { return std::find(l_given.begin(), l_given.end(), p_size) == l_given.end(); });
+    EXPECT_EQ(l_torn, (std::vector<std::pair<int, int>>()));
 }
 
 // Between the overlay brackets, drawing is in window pixels from the top left, unlit and over the scene.

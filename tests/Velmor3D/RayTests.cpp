@@ -348,6 +348,18 @@ TEST_P(PlacedCube, IsMetWhereItsNodesDrawIt)
     SharedPtr<Submesh> l_pSubmesh;
     EXPECT_NEAR(Intersects(l_ray, m_pCube, &l_pFace, &l_pSubmesh), GetParam().m_distance, 1e-4f);
     EXPECT_EQ(l_pFace.null(), GetParam().m_distance < 0.0f);
+    if (GetParam().m_distance >= 0.0f)
+    {
+        // The point met in the mesh's frame goes back to where the ray meets the drawn cube.
+        const Ray l_inMesh = InMeshFrame(l_ray, *m_pCube);
+        const Point3 l_drawn = FromMeshFrame(
+            l_inMesh.GetOrigin() + l_inMesh.GetDirection() * GetParam().m_distance, *m_pCube);
+        const Point3 l_expected = l_ray.GetOrigin() + l_ray.GetDirection() * GetParam().m_distance;
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(l_drawn[i], l_expected[i], 1e-4f) << i;
+        }
+    }
 
     float l_distance = 10000000.0f;
     const GeometryPtr l_pFound =

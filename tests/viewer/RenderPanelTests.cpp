@@ -1,7 +1,6 @@
 #include "RenderPanel.h"
 
 #include <CallRecorder.h>
-#include <XvfbServer.h>
 
 #include <Velmor3D/render_system/RendererDriver.h>
 #include <Velmor3D/render_system/Root.h>
@@ -11,33 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace
 {
-// wxWidgets on the test's own X server, once for the program: the panel needs a realised GTK widget.
-class WxEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_EQ(XvfbServer::StartForProgram(), "");
-        setenv("GDK_BACKEND", "x11", 1);
-        static char l_name[] = "RenderPanelTests";
-        static char* l_argv[] = {l_name, nullptr};
-        int l_argc = 1;
-        ASSERT_TRUE(wxEntryStart(l_argc, l_argv));
-    }
-
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const ::testing::Environment* const l_pWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
 // A render panel in a frame, on a root with the recording render system, as the main frame sets it up.
 class PanelTest : public ::testing::Test
 {
@@ -84,12 +62,15 @@ protected:
         m_pPanel->GetEventHandler()->ProcessEvent(l_event);
     }
 
-    void Key(int p_code)
+    // Whether the panel used the key: one it passes on goes to the frame, its menus' accelerators and
+    // mnemonics.
+    bool Key(int p_code, wxEventType p_type = wxEVT_KEY_DOWN, bool p_bAlt = false)
     {
-        wxKeyEvent l_event(wxEVT_KEY_DOWN);
+        wxKeyEvent l_event(p_type);
         l_event.m_keyCode = p_code;
+        l_event.m_altDown = p_bAlt;
         l_event.SetEventObject(m_pPanel);
-        m_pPanel->GetEventHandler()->ProcessEvent(l_event);
+        return m_pPanel->GetEventHandler()->ProcessEvent(l_event);
     }
 
     void ExpectPosition(float p_x, float p_y, float p_z) const
@@ -225,6 +206,17 @@ TEST_F(PanelTest, SAndNToggleTheNormalsAndTwiceRestoreThem)
     Key('Q');
     EXPECT_EQ(l_pWindow->GetNormalsMode(), Velmor3D::eFlat);
     ExpectPosition(0.0f, 0.0f, -5.0f);
+}
+
+TEST_F(PanelTest, KeysThePanelDoesNotUseArePassedOn)
+{
+    EXPECT_TRUE(Key('S'));
+    EXPECT_TRUE(Key('R'));
+    EXPECT_TRUE(Key('N'));
+    EXPECT_FALSE(Key('Q'));
+    EXPECT_FALSE(Key(WXK_F4, wxEVT_KEY_DOWN, true));
+    EXPECT_FALSE(Key('F', wxEVT_KEY_DOWN, true));
+    EXPECT_FALSE(Key('Q', wxEVT_KEY_UP));
 }
 
 TEST_F(PanelTest, EnteringFocusesTheWindowAndLeavingUnfocusesIt)

@@ -30,6 +30,19 @@ void Pause(int p_iMilliseconds)
 }
 } // namespace
 
+int ViewerSession::Picture::CountNear(int p_red, int p_green, int p_blue) const
+{
+    int l_iCount = 0;
+    for (size_t i = 0; i + 2 < m_rgb.size(); i += 3)
+    {
+        l_iCount += std::abs(m_rgb[i] - p_red) <= 40 && std::abs(m_rgb[i + 1] - p_green) <= 40 &&
+                            std::abs(m_rgb[i + 2] - p_blue) <= 40
+                        ? 1
+                        : 0;
+    }
+    return l_iCount;
+}
+
 ViewerSession::ViewerSession() : m_program(VELMOR_VIEWER_PATH)
 {
     std::random_device l_random;
@@ -264,18 +277,19 @@ void ViewerSession::_fakeKey(unsigned long p_keysym, bool p_bPress)
     XTestFakeKeyEvent(m_pDisplay, XKeysymToKeycode(m_pDisplay, p_keysym), p_bPress, CurrentTime);
 }
 
-void ViewerSession::TapKey(const char* p_keysym, bool p_bControl)
+void ViewerSession::TapKey(const char* p_keysym, const char* p_modifier)
 {
-    if (p_bControl)
+    const KeySym l_modifier = p_modifier ? XStringToKeysym(p_modifier) : NoSymbol;
+    if (l_modifier != NoSymbol)
     {
-        _fakeKey(XK_Control_L, true);
+        _fakeKey(l_modifier, true);
     }
     const KeySym l_keysym = XStringToKeysym(p_keysym);
     _fakeKey(l_keysym, true);
     _fakeKey(l_keysym, false);
-    if (p_bControl)
+    if (l_modifier != NoSymbol)
     {
-        _fakeKey(XK_Control_L, false);
+        _fakeKey(l_modifier, false);
     }
     _sync();
 }
@@ -290,7 +304,7 @@ bool ViewerSession::PasteText(const std::string& p_text)
     bool l_bServed = false;
     if (XGetSelectionOwner(m_pDisplay, l_clipboard) == l_owner)
     {
-        TapKey("v", true);
+        TapKey("v", "Control_L");
         l_bServed = _serveClipboard(p_text);
     }
     XDestroyWindow(m_pDisplay, l_owner);
@@ -347,37 +361,56 @@ bool ViewerSession::_serveClipboard(const std::string& p_text)
     return l_bServed;
 }
 
-int ViewerSession::GetCentreX() const
+int ViewerSession::GetWidth(unsigned long p_window) const
 {
     XWindowAttributes l_attributes;
-    XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes);
-    return l_attributes.width / 2;
+    return XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) ? l_attributes.width : 0;
+}
+
+int ViewerSession::GetHeight(unsigned long p_window) const
+{
+    XWindowAttributes l_attributes;
+    return XGetWindowAttributes(m_pDisplay, p_window, &l_attributes) ? l_attributes.height : 0;
+}
+
+int ViewerSession::GetCentreX() const
+{
+    return GetWidth(m_frame) / 2;
 }
 
 int ViewerSession::GetCentreY() const
 {
-    XWindowAttributes l_attributes;
-    XGetWindowAttributes(m_pDisplay, m_frame, &l_attributes);
-    return (l_attributes.height + c_iMenuBarHeight) / 2;
+    return (GetHeight(m_frame) + c_iMenuBarHeight) / 2;
+}
+
+void ViewerSession::MoveWindow(unsigned long p_window, int p_x, int p_y)
+{
+    XMoveWindow(m_pDisplay, p_window, p_x, p_y);
+    _sync();
 }
 
 int ViewerSession::Close()
 {
+    CloseWindow(m_frame);
+    return WaitForExit();
+}
+
+void ViewerSession::CloseWindow(unsigned long p_window)
+{
     XEvent l_event{};
     l_event.xclient.type = ClientMessage;
-    l_event.xclient.window = m_frame;
+    l_event.xclient.window = p_window;
     l_event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
     l_event.xclient.format = 32;
     l_event.xclient.data.l[0] = long(XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False));
     l_event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_pDisplay, m_frame, False, NoEventMask, &l_event);
+    XSendEvent(m_pDisplay, p_window, False, NoEventMask, &l_event);
     XSync(m_pDisplay, False);
-    return WaitForExit();
 }
 
-int ViewerSession::WaitForExit()
+int ViewerSession::WaitForExit(std::chrono::seconds p_timeout)
 {
-    const auto l_end = std::chrono::steady_clock::now() + c_timeout;
+    const auto l_end = std::chrono::steady_clock::now() + p_timeout;
     while (m_pid > 0 && std::chrono::steady_clock::now() < l_end)
     {
         int l_iStatus = 0;

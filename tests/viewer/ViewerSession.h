@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ public:
         int m_iHeight = 0;
         // Red, green, blue for each pixel, row by row.
         std::vector<unsigned char> m_rgb;
+
+        // The pixels within 40 of (p_red, p_green, p_blue) on every channel.
+        int CountNear(int p_red, int p_green, int p_blue) const;
     };
 
     ViewerSession();
@@ -53,20 +57,28 @@ public:
     void MovePointerTo(unsigned long p_window, int p_x, int p_y);
     void PressButton(unsigned int p_button);
     void ReleaseButton(unsigned int p_button);
-    void TapKey(const char* p_keysym, bool p_bControl = false);
+    // The key, with the modifier (a key symbol such as "Control_L" or "Alt_L") held when one is named.
+    void TapKey(const char* p_keysym, const char* p_modifier = nullptr);
     // Puts p_text on the clipboard and pastes it with ctrl+V into the focused entry, answering the
     // clipboard requests until the paste has been served. One paste does not race an entry's completion
     // the way a key per character does.
     bool PasteText(const std::string& p_text);
+    // The window's width and height; 0 for a window that is gone.
+    int GetWidth(unsigned long p_window) const;
+    int GetHeight(unsigned long p_window) const;
     // The panel's centre, in the frame's coordinates.
     int GetCentreX() const;
     int GetCentreY() const;
 
-    // Asks the frame to close as a window manager would; the viewer's exit status, -1 on a time-out or
-    // a signal.
+    // Places a top-level window at (p_x, p_y) of the screen, as a window manager would.
+    void MoveWindow(unsigned long p_window, int p_x, int p_y);
+    // Asks a top-level window to close as a window manager would.
+    void CloseWindow(unsigned long p_window);
+    // Asks the frame to close; the viewer's exit status, -1 on a time-out or a signal.
     int Close();
-    // Waits for the viewer to end by itself.
-    int WaitForExit();
+    // Waits, a minute unless told, for the viewer to end by itself; its exit status, -1 on a time-out or a
+    // signal.
+    int WaitForExit(std::chrono::seconds p_timeout = std::chrono::seconds(60));
 
 private:
     unsigned long _findWindow(unsigned long p_window, const std::string& p_name) const;

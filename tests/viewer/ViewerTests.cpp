@@ -98,9 +98,12 @@ protected:
         m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
     }
 
-    void ExpectCleanExit()
+    void ExpectCleanExit() { ExpectEndedCleanly(m_viewer.Close()); }
+
+    // With status 0 and no X error.
+    void ExpectEndedCleanly(int p_iStatus)
     {
-        EXPECT_EQ(m_viewer.Close(), 0) << m_viewer.ReadOutput();
+        EXPECT_EQ(p_iStatus, 0) << m_viewer.ReadOutput();
         EXPECT_EQ(m_viewer.ReadOutput().find("X Error"), std::string::npos) << m_viewer.ReadOutput();
     }
 
@@ -194,7 +197,7 @@ TEST_F(ViewerOnSample, OpensASceneThroughTheMenuAndReloadsThatOne)
     ASSERT_NE(m_viewer.WaitForWindow("Ouvrir une scene"), 0u);
     // With no window manager the keys go to the window under the pointer: the dialog's.
     m_viewer.MovePointer(m_viewer.GetCentreX(), m_viewer.GetCentreY());
-    m_viewer.TapKey("l", true);
+    m_viewer.TapKey("l", "Control_L");
     ASSERT_TRUE(m_viewer.PasteText(l_chosen));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_viewer.TapKey("Return");
@@ -208,6 +211,125 @@ TEST_F(ViewerOnSample, OpensASceneThroughTheMenuAndReloadsThatOne)
     EXPECT_TRUE(m_viewer.WaitForLogLine(l_finished, 2)) << m_viewer.ReadOutput() << LogText(m_viewer);
     EXPECT_EQ(m_viewer.CountLogLine(l_scene), 2);
     ExpectCleanExit();
+}
+
+// GTK names the windows of its menus after the program.
+const char* const c_menuName = "VelmorViewer";
+
+// With the pointer over the render panel, which has the keyboard focus then, the keys it does not use reach
+// the frame's menus: the accelerator of "&Quitter" ends the viewer.
+TEST_F(ViewerOnSample, AltF4QuitsWhileThePanelHasTheKeyboard)
+{
+    m_viewer.TapKey("F4", "Alt_L");
+    ExpectEndedCleanly(m_viewer.WaitForExit(std::chrono::seconds(10)));
+}
+
+// The mnemonic of "&Fichier" opens the menu, whose items the keys then choose: the last one, "&Quitter",
+// ends the viewer.
+TEST_F(ViewerOnSample, AltFOpensTheFileMenuWhileThePanelHasTheKeyboard)
+{
+    m_viewer.TapKey("f", "Alt_L");
+    ASSERT_NE(m_viewer.WaitForWindow(c_menuName), 0u);
+    m_viewer.TapKey("Up");
+    m_viewer.TapKey("Return");
+    ExpectEndedCleanly(m_viewer.WaitForExit(std::chrono::seconds(10)));
+}
+
+TEST_F(ViewerOnSample, QuitterChosenWithTheMouseEndsTheViewer)
+{
+    m_viewer.MovePointer(20, 12);
+    m_viewer.PressButton(1);
+    m_viewer.ReleaseButton(1);
+    const unsigned long l_menu = m_viewer.WaitForWindow(c_menuName);
+    ASSERT_NE(l_menu, 0u);
+    // "&Quitter" is the last item, at the foot of the menu.
+    m_viewer.MovePointerTo(l_menu, m_viewer.GetWidth(l_menu) / 2, m_viewer.GetHeight(l_menu) - 12);
+    m_viewer.PressButton(1);
+    m_viewer.ReleaseButton(1);
+    ExpectEndedCleanly(m_viewer.WaitForExit(std::chrono::seconds(10)));
+}
+
+void WriteText(const std::filesystem::path& p_path, const std::string& p_text)
+{
+    std::ofstream(p_path) << p_text;
+}
+
+// One pass of that colour: ambient and diffuse, no specular part; double-faced when asked.
+std::string Material(const std::string& p_name, const std::string& p_colour, bool p_bDoubleFace = false)
+{
+    return "material " + p_name + "\n{\n\tpass\n\t{\n\t\tambient " + p_colour + " 1\n\t\tdiffuse " +
+           p_colour + " 1\n\t\tspecular 0 0 0 1\n\t\tdouble_face " + (p_bDoubleFace ? "true" : "false") +
+           "\n\t}\n}\n";
+}
+
+// A cube of that side and material on a node of its own.
+std::string Cube(const std::string& p_node, const std::string& p_position, const std::string& p_orientation,
+                 const std::string& p_side, const std::string& p_material)
+{
+    return "scene_node " + p_node + "\n{\n\tposition " + p_position + "\n\torientation " + p_orientation +
+           "\n}\n\nobject " + p_node + "Cube\n{\n\tparent " + p_node + "\n\tmesh\n\t{\n\t\ttype cube " +
+           p_side + " " + p_side + " " + p_side + "\n\t\tmaterial " + p_material + "\n\t}\n}\n";
+}
+
+// The viewer started on a scene of the session's folder, its first picture drawn.
+ViewerSession::Picture ShowScene(ViewerSession& p_viewer, const std::string& p_name)
+{
+    p_viewer.Start({(p_viewer.GetFolder() / (p_name + ".vscn")).string()});
+    EXPECT_TRUE(p_viewer.WaitForFrame()) << p_viewer.ReadOutput();
+    EXPECT_TRUE(p_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [" + p_name + ".vscn]"))
+        << LogText(p_viewer);
+    return GrabShown(p_viewer);
+}
+
+class ViewerOverlap : public ::testing::TestWithParam<bool>
+{
+};
+
+// Two cubes on the camera's axis, under an ambient light of 1 alone: a red one 3 wide at z = 2, whose front
+// face is 1.5 from the eye and fills the panel, and a green one 1 wide at z = -2 behind it. The scene draws
+// the root node's children in name order, so the names choose which one is drawn last; the panel's native
+// window has no depth buffer of its own, and the red cube hides the green one either way.
+TEST_P(ViewerOverlap, TheNearerCubeHidesTheFartherWhicheverIsDrawnLast)
+{
+    ViewerSession l_viewer;
+    const bool l_bNearFirst = GetParam();
+    WriteText(l_viewer.GetFolder() / "overlap.vmtl", Material("Red", "1 0 0") + Material("Green", "0 1 0"));
+    WriteText(l_viewer.GetFolder() / "overlap.vscn",
+              "ambient_light 1 1 1 1\n\n" +
+                  Cube(l_bNearFirst ? "ANear" : "BNear", "0 0 2", "0 0 0 1", "3", "Red") + "\n" +
+                  Cube(l_bNearFirst ? "BFar" : "AFar", "0 0 -2", "0 0 0 1", "1", "Green"));
+    const ViewerSession::Picture l_picture = ShowScene(l_viewer, "overlap");
+    const int l_iPixels = l_picture.m_iWidth * l_picture.m_iHeight;
+    ASSERT_GT(l_iPixels, 0);
+    EXPECT_EQ(CountPixels(l_picture, IsRed), l_iPixels);
+    EXPECT_EQ(CountPixels(l_picture, IsGreen), 0);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewerOverlap, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p_info)
+                         { return p_info.param ? "NearDrawnFirst" : "FarDrawnFirst"; });
+
+// A white cube turned so that the camera sees two of its faces, lit from the left: one face is lit, the
+// other is not. Made double-faced and reloaded with F5, its inner walls, lit the other way round, stay
+// hidden behind its faces: the picture does not change.
+TEST(Viewer, ADoubleFacedCubeShowsNoneOfItsInnerWalls)
+{
+    ViewerSession l_viewer;
+    const std::filesystem::path l_library = l_viewer.GetFolder() / "turned.vmtl";
+    WriteText(l_library, Material("White", "1 1 1"));
+    WriteText(l_viewer.GetFolder() / "turned.vscn",
+              "light Sun\n{\n\ttype directional\n\tposition -1 0 1\n\tambient 0 0 0\n\tdiffuse 1 1 1\n"
+              "\tspecular 0 0 0\n}\n\n" +
+                  Cube("Box", "0 0 0", "0 0.382683 0 0.92388", "2", "White"));
+    const ViewerSession::Picture l_single = ShowScene(l_viewer, "turned");
+    ASSERT_GT(CountPixels(l_single, IsLit), 5000);
+    WriteText(l_library, Material("White", "1 1 1", true));
+    l_viewer.MovePointer(l_viewer.GetCentreX(), l_viewer.GetCentreY());
+    l_viewer.TapKey("F5");
+    ASSERT_TRUE(l_viewer.WaitForLogLine("SceneFileParser : Finished parsing script [turned.vscn]", 2));
+    EXPECT_LT(CountDifferences(l_single, l_viewer.GrabSettled()), 20);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
 }
 
 TEST(Viewer, ReadsNumbersInTheCLocaleUnderAFrenchOne)
@@ -292,6 +414,21 @@ TEST(Viewer, ABrokenSceneFileIsLoggedAndTheViewerKeepsRunning)
     ASSERT_TRUE(l_viewer.WaitForLogLine(l_scene.string()));
     const ViewerSession::Picture l_picture = l_viewer.GrabSettled();
     EXPECT_EQ(CountPixels(l_picture, IsRed), 0);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
+
+// Neither the scene file nor its library exists: the log says so for each, and claims no library read.
+TEST(Viewer, AMissingSceneFileIsNamedInTheLog)
+{
+    ViewerSession l_viewer;
+    const std::string l_scene = (l_viewer.GetFolder() / "absent.vscn").string();
+    l_viewer.Start({l_scene});
+    ASSERT_TRUE(l_viewer.WaitForFrame());
+    ASSERT_TRUE(l_viewer.WaitForLogLine("SceneFileParser : Can't open file [" + l_scene + "]"));
+    EXPECT_EQ(l_viewer.CountLogLine("SceneFileParser : Can't open file [" +
+                                    (l_viewer.GetFolder() / "absent.vmtl").string() + "]"),
+              1);
+    EXPECT_EQ(l_viewer.CountLogLine("Materials read"), 0);
     EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
 }
 } // namespace

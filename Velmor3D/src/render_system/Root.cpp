@@ -3,9 +3,11 @@
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/Log.h>
+#include <Velmor3D/render_system/OverlayManager.h>
 #include <Velmor3D/render_system/RenderSystem.h>
 #include <Velmor3D/render_system/Root.h>
 #include <Velmor3D/render_system/ShaderManager.h>
+#include <Velmor3D/scene/AnimationManager.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/SceneManager.h>
 #include <VelmorUtils/ContainerHelpers.h>
@@ -33,9 +35,11 @@ Root::Root(unsigned int p_wantedFPS)
     MaterialManager::GetSingleton();
     MeshManager::GetSingleton();
     SceneManager::GetSingleton();
+    AnimationManager::GetSingleton();
     ShaderManager::GetSingleton();
     // Built before a root held in a static, so that it is destroyed after the root empties it at exit.
     BufferManager::GetSingleton();
+    OverlayManager::GetSingleton();
     m_timer.Time();
 }
 
@@ -159,6 +163,7 @@ void Root::EndRendering()
     MaterialManager::Clear();
     SceneManager::Clear();
     MeshManager::Clear();
+    AnimationManager::Clear();
 }
 
 void Root::RenderOneFrame()
@@ -211,6 +216,7 @@ bool Root::_preUpdate()
 
 void Root::_update(bool p_bForce)
 {
+    AnimationManager::Update();
     for (const auto& l_window : m_windows)
     {
         l_window.second->RenderOneFrame(m_frameTime, p_bForce);
@@ -237,9 +243,12 @@ void Root::_releasePluginObjects()
     SceneManager::ClearScenes();
     SceneManager::Clear();
     MeshManager::Clear();
+    // The groups hold the geometries they animate, and with them meshes whose renderers are the plug-in's.
+    AnimationManager::Clear();
     ShaderManager::ClearShaders();
     ShaderManager::GetSingleton().Update();
     BufferManager::Cleanup();
     BufferManager::Update();
+    OverlayManager::GetSingleton().Clear();
 }
 } // namespace Velmor3D

@@ -2,6 +2,7 @@
 
 // Every public header of the utility library.
 #include <VelmorUtils/Angle.h>
+#include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/AutoSingleton.h>
 #include <VelmorUtils/Buffer.h>
 #include <VelmorUtils/Colour.h>
@@ -40,6 +41,7 @@
 #include <VelmorUtils/String.h>
 #include <VelmorUtils/Thread.h>
 #include <VelmorUtils/TransformationMatrix.h>
+#include <VelmorUtils/TypeName.h>
 #include <VelmorUtils/UniqueManager.h>
 #include <VelmorUtils/Vector3.h>
 #include <VelmorUtils/Vector4.h>

@@ -5,6 +5,7 @@
 #include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/CameraRenderer.h>
 #include <Velmor3D/render_system/LightRenderer.h>
+#include <Velmor3D/render_system/Overlay.h>
 #include <Velmor3D/render_system/OverlayRenderer.h>
 #include <Velmor3D/render_system/PassRenderer.h>
 #include <Velmor3D/render_system/SceneNodeRenderer.h>
@@ -16,9 +17,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Recording
 {
+class RenderSystem;
+
 // The arguments of a call as text, each followed by a space: "1 0.5 name ".
 template <typename... Args>
 std::string Arguments(const Args&... p_args)
@@ -84,10 +88,13 @@ public:
     void Deactivate() override { CallRecorder::Instance().Record("Buffer3D::Deactivate"); }
 };
 
+// Its seven buffers are entered in the buffer manager at once and given back to the render system when it
+// goes.
 class SubmeshRenderer : public Recorder<Velmor3D::SubmeshRenderer>
 {
 public:
-    SubmeshRenderer();
+    explicit SubmeshRenderer(RenderSystem& p_system);
+    ~SubmeshRenderer() override;
     void Cleanup() override { _record("SubmeshRenderer::Cleanup"); }
     void Initialise() override { _record("SubmeshRenderer::Initialise"); }
     void Draw(Velmor3D::eDRAW_TYPE p_eDisplayMode,
@@ -95,6 +102,10 @@ public:
     {
         _record("SubmeshRenderer::Draw", p_eDisplayMode, static_cast<const void*>(p_pPass.get()));
     }
+
+private:
+    RenderSystem& m_system;
+    std::vector<Velmor::Templates::SharedPtr<Velmor3D::Buffer3D<float>>> m_registered;
 };
 
 class TextureEnvironmentRenderer : public Recorder<Velmor3D::TextureEnvironmentRenderer>
@@ -193,14 +204,19 @@ public:
     }
 };
 
+// A frame starts by handing the buffers released since the last one to the buffer manager.
 class WindowRenderer : public Recorder<Velmor3D::WindowRenderer>
 {
 public:
+    explicit WindowRenderer(RenderSystem& p_system) : m_system(p_system) {}
     void Cleanup() override { _record("WindowRenderer::Cleanup"); }
     void Initialise() override { _record("WindowRenderer::Initialise"); }
-    void StartRender() override { _record("WindowRenderer::StartRender"); }
+    void StartRender() override;
     void EndRender() override { _record("WindowRenderer::EndRender"); }
     void Resize(int p_width, int p_height) override { _record("WindowRenderer::Resize", p_width, p_height); }
+
+private:
+    RenderSystem& m_system;
 };
 
 class SceneNodeRenderer : public Recorder<Velmor3D::SceneNodeRenderer>
@@ -210,10 +226,20 @@ public:
     void RemoveTransformations() override { _record("SceneNodeRenderer::RemoveTransformations"); }
 };
 
+// With the overlay's name and its rectangle in pixels: left, top, width, height.
 class OverlayRenderer : public Recorder<Velmor3D::OverlayRenderer>
 {
 public:
-    void DrawPanel() override { _record("OverlayRenderer::DrawPanel"); }
-    void DrawBorderPanel() override { _record("OverlayRenderer::DrawBorderPanel"); }
+    void DrawPanel() override { _recordOverlay("OverlayRenderer::DrawPanel"); }
+    void DrawBorderPanel() override { _recordOverlay("OverlayRenderer::DrawBorderPanel"); }
+
+private:
+    void _recordOverlay(const char* p_function) const
+    {
+        const Velmor3D::Overlay* l_pOverlay = GetTarget();
+        const Velmor3D::Overlay::Point2 l_position = l_pOverlay->GetPosition();
+        const Velmor3D::Overlay::Point2 l_size = l_pOverlay->GetSize();
+        _record(p_function, l_pOverlay->GetName(), l_position[0], l_position[1], l_size[0], l_size[1]);
+    }
 };
 } // namespace Recording

@@ -16,6 +16,10 @@ namespace Velmor3D
 // The ray is returned as built, its direction not normalised.
 VELMOR3D_API Ray InMeshFrame(const Ray& p_ray, const Geometry& p_geometry);
 
+// A point of the geometry's mesh frame where the frame draws it: the inverse of InMeshFrame.
+VELMOR3D_API Velmor::Math::Point<float, 3> FromMeshFrame(const Velmor::Math::Point<float, 3>& p_point,
+                                                        const Geometry& p_geometry);
+
 // The distance along p_ray, in units of its direction's length, to the nearest face ahead of the
 // geometry's mesh where it is drawn (as InMeshFrame places it). The face and submesh met are stored
 // where given; -1, storing nothing, when the ray meets no face.
