@@ -1,6 +1,7 @@
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/render_system/Root.h>
 #include <Velmor3D/scene/DirectionalLight.h>
 #include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/PointLight.h>
@@ -624,13 +625,11 @@ void Scene::SetAmbientLight(const Velmor::Math::Colour& p_colour)
 
 bool Scene::ImportObj(const String& p_path)
 {
-    ScopedLock l_lock(m_mutex, true);
     return _importExternal(p_path, SharedPtr<ExternalImporter>(new ObjImporter));
 }
 
 bool Scene::ImportPLY(const String& p_path)
 {
-    ScopedLock l_lock(m_mutex, true);
     return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
 }
 
@@ -642,6 +641,10 @@ bool Scene::ImportBSP(const String&)
 
 bool Scene::_importExternal(const String& p_path, SharedPtr<ExternalImporter> p_pImporter)
 {
+    // An import adds to the managed mesh of the file's name, which geometries of any scene may be drawing,
+    // and its materials are queued for initialisation as they are created: the engine thread reaches them
+    // only once the import is over. The frame lock comes first, then this scene's.
+    ScopedLock l_frame(Root::sm_mutex, true);
     ScopedLock l_lock(m_mutex, true);
     if (!p_pImporter->Import(p_path))
     {

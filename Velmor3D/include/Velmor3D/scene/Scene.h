@@ -108,9 +108,9 @@ public:
     // The scene text: nodes, lights and geometries in name order. False at the first failed line.
     bool Write(Velmor::Utils::File& p_file) const;
 
-    // A model file imported under this scene's lock: the geometry named after the file comes here unless
-    // the name is taken, its node goes into "MainScene". False, with a log line naming the file and
-    // nothing made, for a file that cannot be opened or is not of the format.
+    // A model file imported under the frame lock and this scene's lock: the geometry named after the file
+    // comes here unless the name is taken, its node goes into "MainScene". False, with a log line naming
+    // the file and nothing made, for a file that cannot be opened or is not of the format.
     bool ImportObj(const Velmor::String& p_path);
     bool ImportPLY(const Velmor::String& p_path);
     // Not read: always false.
