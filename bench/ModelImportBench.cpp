@@ -1,9 +1,9 @@
+#include <CallRecorder.h>
 #include <RecordingRenderSystem.h>
 
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/mesh/Submesh.h>
-#include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SceneManager.h>
@@ -173,16 +173,15 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// What the import made goes, the submeshes' buffers with it as a frame would release them, and the memory
-// freed goes back to the system, so that the next peak starts from what the process really holds.
+// What the import made goes, the submeshes' buffers with it as a frame releases them, and the memory freed
+// goes back to the system, so that the next peak starts from what the process really holds.
 void ReleaseEverything()
 {
     Velmor3D::SceneManager::Clear();
     Velmor3D::MeshManager::Clear();
     Velmor3D::MaterialManager::DeleteAll();
-    Velmor3D::MaterialManager::Update();
-    Velmor3D::BufferManager::Cleanup();
-    Velmor3D::BufferManager::Update();
+    RenderReleasingFrame();
+    CallRecorder::Instance().Clear();
     malloc_trim(0);
 }
 
