@@ -53,7 +53,7 @@ float BeyondRange(const char* p_begin, const char* p_end, float)
 }
 
 template <typename T>
-bool ReadNumber(std::string_view p_text, T& p_value)
+bool TakeNumber(std::string_view& p_text, T& p_value)
 {
     const char* l_begin = NumberStart(p_text);
     const char* l_end = p_text.data() + p_text.size();
@@ -68,6 +68,7 @@ bool ReadNumber(std::string_view p_text, T& p_value)
         return false;
     }
     p_value = l_value;
+    p_text.remove_prefix(size_t(l_result.ptr - p_text.data()));
     return true;
 }
 } // namespace
@@ -106,12 +107,22 @@ std::string_view NextWord(std::string_view& p_rest)
 
 bool ReadFloat(std::string_view p_text, float& p_value)
 {
-    return ReadNumber(p_text, p_value);
+    return TakeNumber(p_text, p_value);
 }
 
 bool ReadInteger(std::string_view p_text, int64_t& p_value)
 {
-    return ReadNumber(p_text, p_value);
+    return TakeNumber(p_text, p_value);
+}
+
+bool TakeFloat(std::string_view& p_text, float& p_value)
+{
+    return TakeNumber(p_text, p_value);
+}
+
+bool TakeInteger(std::string_view& p_text, int64_t& p_value)
+{
+    return TakeNumber(p_text, p_value);
 }
 
 Velmor::String Printable(std::string_view p_text)

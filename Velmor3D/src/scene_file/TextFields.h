@@ -27,6 +27,9 @@ std::string_view NextWord(std::string_view& p_rest);
 bool ReadFloat(std::string_view p_text, float& p_value);
 // The same for an integer; one beyond the range of 64 bits gives the nearest value that holds.
 bool ReadInteger(std::string_view p_text, int64_t& p_value);
+// The same two, p_text then left holding what follows the number (all of it when there is none).
+bool TakeFloat(std::string_view& p_text, float& p_value);
+bool TakeInteger(std::string_view& p_text, int64_t& p_value);
 
 inline Velmor::String Text(std::string_view p_text)
 {
