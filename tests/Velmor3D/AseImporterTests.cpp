@@ -91,9 +91,10 @@ TEST_F(ImportEngine, AseLightObjectsCreateNothing)
 TEST_F(ImportEngine, TheAseRotationAngleMayComeBeforeItsAxis)
 {
     const std::string l_path = PathOf("turned.ase");
-    WriteBytes(l_path, "*MATERIAL_LIST {\n}\n" +
-                           TriangleObject("\"Usual\"", "\t\t*TM_ROTAXIS 0.0 1.0 0.0\n\t\t*TM_ROTANGLE 0.5\n") +
-                           TriangleObject("\"Swapped\"", "\t\t*TM_ROTANGLE 0.5\n\t\t*TM_ROTAXIS 0.0 1.0 0.0\n"));
+    WriteBytes(l_path,
+               "*MATERIAL_LIST {\n}\n" +
+                   TriangleObject("\"Usual\"", "\t\t*TM_ROTAXIS 0.0 1.0 0.0\n\t\t*TM_ROTANGLE 0.5\n") +
+                   TriangleObject("\"Swapped\"", "\t\t*TM_ROTANGLE 0.5\n\t\t*TM_ROTAXIS 0.0 1.0 0.0\n"));
     ASSERT_TRUE(Import(l_path));
     const Quaternion l_expected(Point<float, 3>(0.0f, 1.0f, 0.0f), 0.5f);
     for (const char* l_name : {"Usual", "Swapped"})
@@ -178,8 +179,9 @@ TEST_F(ImportEngine, AnExistingAseMaterialWithoutPassIsLeftAsItIs)
                            TriangleObject("\"Holder\"", "", "\t*MATERIAL_REF 0\n"));
     ASSERT_TRUE(Import(l_path));
     EXPECT_EQ(l_pBare->GetNbPasses(), 0u);
-    EXPECT_EQ(ImportFaults(l_path), std::vector<std::string>{"AseImporter::_import - <file> - the material Bare "
-                                                             "has no pass, it is left as it is"});
+    EXPECT_EQ(ImportFaults(l_path),
+              std::vector<std::string>{"AseImporter::_import - <file> - the material Bare "
+                                       "has no pass, it is left as it is"});
     EXPECT_EQ(ImportedMesh("Holder")->GetSubmesh(0)->GetMaterial(), l_pBare);
 }
 

@@ -47,7 +47,8 @@ protected:
             const bool l_importer =
                 l_importerEnd != std::string::npos && l_importerEnd > 0 &&
                 std::all_of(l_line.begin(), l_line.begin() + long(l_importerEnd),
-                            [](char p_char) { return std::isalnum(static_cast<unsigned char>(p_char)) != 0; });
+                            [](char p_char)
+                            { return std::isalnum(static_cast<unsigned char>(p_char)) != 0; });
             const bool l_created = l_line.find("::_import - Geometry ") != std::string::npos;
             if ((l_importer && !l_created) || l_line.rfind("Too few vertices", 0) == 0 ||
                 l_line.rfind("Unknown vertex info", 0) == 0 || l_line.rfind("NULL Face", 0) == 0 ||

@@ -316,7 +316,11 @@ const ModelCase g_modelCases[] = {
      {{3, 1, 1, "DefaultMaterial"}},
      {{0, 0, 0, {1, 3, -2}, {0, 0}}, {0, 0, 1, {4, 6, -5}, {1, 0}}, {0, 0, 2, {7, 9, -8}, {0.5f, 1}}},
      {}},
-    {"3ds/texcoords-after-faces.3ds", true, {{3, 1, 1, "DefaultMaterial"}}, {{0, 0, 2, {7, 9, -8}, {0, 0}}}, {}},
+    {"3ds/texcoords-after-faces.3ds",
+     true,
+     {{3, 1, 1, "DefaultMaterial"}},
+     {{0, 0, 2, {7, 9, -8}, {0, 0}}},
+     {}},
     {"3ds/texcoords-not-carried.3ds",
      true,
      {{3, 1, 1, "DefaultMaterial"}, {3, 1, 1, "DefaultMaterial"}},
@@ -369,8 +373,8 @@ const ModelCase g_modelCases[] = {
      true,
      {{3, 2, 1, "DefaultMaterial"}},
      {},
-     {"SMaxImporter::_import - <file> - face 1 of chunk 0x4120 at offset 72 skipped: vertex index 5 is out of "
-      "range"}},
+     {"SMaxImporter::_import - <file> - face 1 of chunk 0x4120 at offset 72 skipped: vertex index 5 is out "
+      "of range"}},
     {"3ds/deeply-nested.3ds",
      true,
      {{3, 1, 1, "deep"}},

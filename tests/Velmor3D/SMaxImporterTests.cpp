@@ -17,7 +17,8 @@ namespace
 std::string TextureOf(const std::string& p_material)
 {
     const MaterialManager::MaterialPtr l_pMaterial = MaterialManager::GetElementByName(p_material);
-    if (l_pMaterial.null() || l_pMaterial->GetPass(0).null() || l_pMaterial->GetPass(0)->GetTextureUnits().empty())
+    if (l_pMaterial.null() || l_pMaterial->GetPass(0).null() ||
+        l_pMaterial->GetPass(0)->GetTextureUnits().empty())
     {
         return std::string();
     }
@@ -51,8 +52,9 @@ TEST_F(ImportEngine, AnExisting3dsMaterialWithoutPassIsLeftAsItIs)
     const std::string l_path = Fixture("3ds/minimal.3ds");
     ASSERT_TRUE(Import(l_path));
     EXPECT_EQ(l_pRed->GetNbPasses(), 0u);
-    EXPECT_EQ(ImportFaults(l_path), std::vector<std::string>{"SMaxImporter::_import - <file> - the material red "
-                                                             "has no pass, it is left as it is"});
+    EXPECT_EQ(ImportFaults(l_path),
+              std::vector<std::string>{"SMaxImporter::_import - <file> - the material red "
+                                       "has no pass, it is left as it is"});
     EXPECT_EQ(ImportedMesh("minimal")->GetSubmesh(0)->GetMaterial(), l_pRed);
 }
 

@@ -290,62 +290,62 @@ void AseImporter::_readObjectInfos(uint64_t p_line)
     String l_name;
     NodePtr l_pNode;
     GeometryPtr l_pGeometry;
-    _readBlockWords(
-        p_line,
-        [&](std::string_view p_tag)
-        {
-            if (p_tag == "*NODE_NAME"sv)
-            {
-                l_name = _retrieveString();
-            }
-            else if (p_tag == "*NODE_TM"sv)
-            {
-                if (const uint64_t l_line = _openBlock(p_tag))
-                {
-                    l_pNode = _readNodeInfos(l_name, l_line);
-                }
-            }
-            else if (p_tag == "*MESH"sv)
-            {
-                // A mesh of that name is what an earlier import of the file made: this block is then read
-                // as one of unknown tags.
-                if (MeshManager::HasElement(l_name))
-                {
-                    return;
-                }
-                if (const uint64_t l_line = _openBlock(p_tag))
-                {
-                    const MeshPtr l_pMesh = MeshManager::CreateMesh(l_name, {}, {}, Mesh::eCustom);
-                    l_pGeometry = _createGeometry(l_pMesh, l_pNode, l_name);
-                    Log::LogMessage("CreatePrimitive - Mesh " + Printable(l_name) + " created");
-                    _readMeshInfos(*l_pMesh, l_line);
-                    m_mapGeometries[l_name] = l_pGeometry;
-                }
-            }
-            else if (p_tag == "*MATERIAL_REF"sv)
-            {
-                const MaterialPtr l_pMaterial = _materialOf(p_tag);
-                if (!l_pMaterial.null() && !l_pGeometry.null())
-                {
-                    const MeshPtr l_pMesh = l_pGeometry->GetMesh();
-                    for (unsigned int l_index = 0; l_index < l_pMesh->GetNbSubmeshes(); ++l_index)
+    _readBlockWords(p_line,
+                    [&](std::string_view p_tag)
                     {
-                        l_pMesh->GetSubmesh(l_index)->SetMaterial(l_pMaterial);
-                    }
-                }
-            }
-            else if (p_tag == "*GEOMOBJECT"sv)
-            {
-                _readNested(Text(p_tag),
-                            [this]
+                        if (p_tag == "*NODE_NAME"sv)
+                        {
+                            l_name = _retrieveString();
+                        }
+                        else if (p_tag == "*NODE_TM"sv)
+                        {
+                            if (const uint64_t l_line = _openBlock(p_tag))
                             {
-                                if (const uint64_t l_line = _openBlock("*GEOMOBJECT"))
+                                l_pNode = _readNodeInfos(l_name, l_line);
+                            }
+                        }
+                        else if (p_tag == "*MESH"sv)
+                        {
+                            // A mesh of that name is what an earlier import of the file made: this block is
+                            // then read as one of unknown tags.
+                            if (MeshManager::HasElement(l_name))
+                            {
+                                return;
+                            }
+                            if (const uint64_t l_line = _openBlock(p_tag))
+                            {
+                                const MeshPtr l_pMesh =
+                                    MeshManager::CreateMesh(l_name, {}, {}, Mesh::eCustom);
+                                l_pGeometry = _createGeometry(l_pMesh, l_pNode, l_name);
+                                Log::LogMessage("CreatePrimitive - Mesh " + Printable(l_name) + " created");
+                                _readMeshInfos(*l_pMesh, l_line);
+                                m_mapGeometries[l_name] = l_pGeometry;
+                            }
+                        }
+                        else if (p_tag == "*MATERIAL_REF"sv)
+                        {
+                            const MaterialPtr l_pMaterial = _materialOf(p_tag);
+                            if (!l_pMaterial.null() && !l_pGeometry.null())
+                            {
+                                const MeshPtr l_pMesh = l_pGeometry->GetMesh();
+                                for (unsigned int l_index = 0; l_index < l_pMesh->GetNbSubmeshes(); ++l_index)
                                 {
-                                    _readObjectInfos(l_line);
+                                    l_pMesh->GetSubmesh(l_index)->SetMaterial(l_pMaterial);
                                 }
-                            });
-            }
-        });
+                            }
+                        }
+                        else if (p_tag == "*GEOMOBJECT"sv)
+                        {
+                            _readNested(Text(p_tag),
+                                        [this]
+                                        {
+                                            if (const uint64_t l_line = _openBlock("*GEOMOBJECT"))
+                                            {
+                                                _readObjectInfos(l_line);
+                                            }
+                                        });
+                        }
+                    });
 }
 
 ExternalImporter::NodePtr AseImporter::_readNodeInfos(const String& p_name, uint64_t p_line)
@@ -408,85 +408,84 @@ void AseImporter::_readMeshInfos(Mesh& p_mesh, uint64_t p_line)
     SubmeshPtr l_pSubmesh;
     // A texture vertex list serves the faces of its own mesh only.
     m_texVertices.clear();
-    _readBlockWords(p_line,
-                    [&](std::string_view p_tag)
-                    {
-                        if (p_tag == "*MESH_VERTEX_LIST"sv)
-                        {
-                            if (const uint64_t l_line = _openBlock(p_tag))
-                            {
-                                l_pSubmesh = _newSubmesh(p_mesh, 1);
-                                m_faceLines.clear();
-                                _readVertexList(*l_pSubmesh, l_line);
-                            }
-                        }
-                        else if (p_tag == "*MESH_FACE_LIST"sv)
-                        {
-                            if (const uint64_t l_line = _openBlock(p_tag))
-                            {
-                                l_pSubmesh.null() ? _skipBlockWords(l_line) : _readFaceList(*l_pSubmesh, l_line);
-                            }
-                        }
-                        else if (p_tag == "*MESH_TVERTLIST"sv)
-                        {
-                            if (const uint64_t l_line = _openBlock(p_tag))
-                            {
-                                _readTexCoordsList(l_line);
-                            }
-                        }
-                        else if (p_tag == "*MESH_TFACELIST"sv)
-                        {
-                            if (const uint64_t l_line = _openBlock(p_tag))
-                            {
-                                l_pSubmesh.null() ? _skipBlockWords(l_line)
-                                                  : _readTexFaceList(*l_pSubmesh, l_line);
-                                m_texVertices.clear();
-                            }
-                        }
-                        else if (p_tag == "*MESH_MAPPINGCHANNEL"sv)
-                        {
-                            // The further texture channels are not read.
-                            _skipIndexWord();
-                            _skipBlock(p_tag);
-                        }
-                        else if (p_tag == "*MESH_NORMALS"sv)
-                        {
-                            // The mesh computes its normals.
-                            _skipBlock(p_tag);
-                        }
-                        else if (p_tag == "*MATERIAL_REF"sv)
-                        {
-                            const MaterialPtr l_pMaterial = _materialOf(p_tag);
-                            if (!l_pMaterial.null() && !l_pSubmesh.null())
-                            {
-                                l_pSubmesh->SetMaterial(l_pMaterial);
-                            }
-                        }
-                    });
+    _readBlockWords(
+        p_line,
+        [&](std::string_view p_tag)
+        {
+            if (p_tag == "*MESH_VERTEX_LIST"sv)
+            {
+                if (const uint64_t l_line = _openBlock(p_tag))
+                {
+                    l_pSubmesh = _newSubmesh(p_mesh, 1);
+                    m_faceLines.clear();
+                    _readVertexList(*l_pSubmesh, l_line);
+                }
+            }
+            else if (p_tag == "*MESH_FACE_LIST"sv)
+            {
+                if (const uint64_t l_line = _openBlock(p_tag))
+                {
+                    l_pSubmesh.null() ? _skipBlockWords(l_line) : _readFaceList(*l_pSubmesh, l_line);
+                }
+            }
+            else if (p_tag == "*MESH_TVERTLIST"sv)
+            {
+                if (const uint64_t l_line = _openBlock(p_tag))
+                {
+                    _readTexCoordsList(l_line);
+                }
+            }
+            else if (p_tag == "*MESH_TFACELIST"sv)
+            {
+                if (const uint64_t l_line = _openBlock(p_tag))
+                {
+                    l_pSubmesh.null() ? _skipBlockWords(l_line) : _readTexFaceList(*l_pSubmesh, l_line);
+                    m_texVertices.clear();
+                }
+            }
+            else if (p_tag == "*MESH_MAPPINGCHANNEL"sv)
+            {
+                // The further texture channels are not read.
+                _skipIndexWord();
+                _skipBlock(p_tag);
+            }
+            else if (p_tag == "*MESH_NORMALS"sv)
+            {
+                // The mesh computes its normals.
+                _skipBlock(p_tag);
+            }
+            else if (p_tag == "*MATERIAL_REF"sv)
+            {
+                const MaterialPtr l_pMaterial = _materialOf(p_tag);
+                if (!l_pMaterial.null() && !l_pSubmesh.null())
+                {
+                    l_pSubmesh->SetMaterial(l_pMaterial);
+                }
+            }
+        });
 }
 
 void AseImporter::_readVertexList(Submesh& p_submesh, uint64_t p_line)
 {
-    _readBlockWords(p_line,
-                    [&](std::string_view p_tag)
-                    {
-                        if (p_tag != "*MESH_VERTEX"sv)
-                        {
-                            return;
-                        }
-                        // The number the line gives the vertex is not used: vertices are numbered in order.
-                        int64_t l_number = 0;
-                        float l_xyz[3] = {};
-                        if (_retrieveFields(p_tag, true,
-                                            [&](auto& p_fields)
-                                            {
-                                                p_fields.Integer(l_number).Float(l_xyz[0]).Float(l_xyz[1]).Float(
-                                                    l_xyz[2]);
-                                            }))
-                        {
-                            p_submesh.AddVertex(l_xyz[0], l_xyz[1], l_xyz[2]);
-                        }
-                    });
+    _readBlockWords(
+        p_line,
+        [&](std::string_view p_tag)
+        {
+            if (p_tag != "*MESH_VERTEX"sv)
+            {
+                return;
+            }
+            // The number the line gives the vertex is not used: vertices are numbered in order.
+            int64_t l_number = 0;
+            float l_xyz[3] = {};
+            if (_retrieveFields(
+                    p_tag, true,
+                    [&](auto& p_fields)
+                    { p_fields.Integer(l_number).Float(l_xyz[0]).Float(l_xyz[1]).Float(l_xyz[2]); }))
+            {
+                p_submesh.AddVertex(l_xyz[0], l_xyz[1], l_xyz[2]);
+            }
+        });
 }
 
 void AseImporter::_readFaceList(Submesh& p_submesh, uint64_t p_line)
@@ -530,24 +529,24 @@ void AseImporter::_readFaceList(Submesh& p_submesh, uint64_t p_line)
 void AseImporter::_readTexCoordsList(uint64_t p_line)
 {
     m_texVertices.clear();
-    _readBlockWords(p_line,
-                    [&](std::string_view p_tag)
-                    {
-                        if (p_tag != "*MESH_TVERT"sv)
-                        {
-                            return;
-                        }
-                        int64_t l_number = 0;
-                        float l_uvw[3] = {};
-                        if (_retrieveFields(p_tag, true,
-                                            [&](auto& p_fields) {
-                                                p_fields.Integer(l_number).Float(l_uvw[0]).Float(l_uvw[1]).Float(
-                                                    l_uvw[2]);
-                                            }))
-                        {
-                            m_texVertices.push_back({l_uvw[0], l_uvw[1]});
-                        }
-                    });
+    _readBlockWords(
+        p_line,
+        [&](std::string_view p_tag)
+        {
+            if (p_tag != "*MESH_TVERT"sv)
+            {
+                return;
+            }
+            int64_t l_number = 0;
+            float l_uvw[3] = {};
+            if (_retrieveFields(
+                    p_tag, true,
+                    [&](auto& p_fields)
+                    { p_fields.Integer(l_number).Float(l_uvw[0]).Float(l_uvw[1]).Float(l_uvw[2]); }))
+            {
+                m_texVertices.push_back({l_uvw[0], l_uvw[1]});
+            }
+        });
 }
 
 void AseImporter::_readTexFaceList(Submesh& p_submesh, uint64_t p_line)
@@ -565,7 +564,8 @@ void AseImporter::_readTexFaceList(Submesh& p_submesh, uint64_t p_line)
             int64_t l_a = 0;
             int64_t l_b = 0;
             int64_t l_c = 0;
-            if (!_retrieveFields(p_tag, true, [&](auto& p_fields)
+            if (!_retrieveFields(p_tag, true,
+                                 [&](auto& p_fields)
                                  { p_fields.Integer(l_face).Integer(l_a).Integer(l_b).Integer(l_c); }))
             {
                 return;
@@ -578,7 +578,8 @@ void AseImporter::_readTexFaceList(Submesh& p_submesh, uint64_t p_line)
             }
             else if (m_faceLines[size_t(l_face)] == NoFace)
             {
-                _lineFault(l_line, Text(p_tag) + " skipped: face " + std::to_string(l_face) + " was not made");
+                _lineFault(l_line,
+                           Text(p_tag) + " skipped: face " + std::to_string(l_face) + " was not made");
             }
             else if (!AllInRange({l_a, l_b, l_c}, m_texVertices.size(), l_outside))
             {
@@ -603,60 +604,60 @@ void AseImporter::_readCameraInfos(uint64_t p_line)
     String l_name;
     bool l_bNamed = false;
     bool l_bPlaced = false;
-    _readBlockWords(
-        p_line,
-        [&](std::string_view p_tag)
-        {
-            if (p_tag == "*NODE_NAME"sv)
-            {
-                const String l_read = _retrieveString();
-                // The block's first name is the camera's: its animation block names it again.
-                if (!l_bNamed)
-                {
-                    l_bNamed = true;
-                    l_name = l_read;
-                    l_pCamera = m_pScene->CreateCamera(l_name, 800, 600, Viewport::e3DView);
-                }
-            }
-            else if (p_tag == "*NODE_TM"sv)
-            {
-                const uint64_t l_line = _openBlock(p_tag);
-                if (l_line == 0)
-                {
-                    return;
-                }
-                // The first transform is the camera's own; the one after it places the camera's target,
-                // which must not move the camera again.
-                if (l_bPlaced || l_pCamera == nullptr)
-                {
-                    l_bPlaced = true;
-                    _skipBlockWords(l_line);
-                    return;
-                }
-                l_bPlaced = true;
-                const NodePtr l_pNode = _readNodeInfos(l_name, l_line);
-                l_pCamera->Rotate(l_pNode->GetOrientation());
-                l_pCamera->Translate(l_pNode->GetDerivedPosition());
-            }
-            else if (p_tag == "*CAMERA_SETTINGS"sv)
-            {
-                if (const uint64_t l_line = _openBlock(p_tag))
-                {
-                    l_pCamera == nullptr ? _skipBlockWords(l_line) : _readCameraSettings(*l_pCamera, l_line);
-                }
-            }
-            else if (p_tag == "*CAMERAOBJECT"sv)
-            {
-                _readNested(Text(p_tag),
-                            [this]
+    _readBlockWords(p_line,
+                    [&](std::string_view p_tag)
+                    {
+                        if (p_tag == "*NODE_NAME"sv)
+                        {
+                            const String l_read = _retrieveString();
+                            // The block's first name is the camera's: its animation block names it again.
+                            if (!l_bNamed)
                             {
-                                if (const uint64_t l_line = _openBlock("*CAMERAOBJECT"))
-                                {
-                                    _readCameraInfos(l_line);
-                                }
-                            });
-            }
-        });
+                                l_bNamed = true;
+                                l_name = l_read;
+                                l_pCamera = m_pScene->CreateCamera(l_name, 800, 600, Viewport::e3DView);
+                            }
+                        }
+                        else if (p_tag == "*NODE_TM"sv)
+                        {
+                            const uint64_t l_line = _openBlock(p_tag);
+                            if (l_line == 0)
+                            {
+                                return;
+                            }
+                            // The first transform is the camera's own; the one after it places the camera's
+                            // target, which must not move the camera again.
+                            if (l_bPlaced || l_pCamera == nullptr)
+                            {
+                                l_bPlaced = true;
+                                _skipBlockWords(l_line);
+                                return;
+                            }
+                            l_bPlaced = true;
+                            const NodePtr l_pNode = _readNodeInfos(l_name, l_line);
+                            l_pCamera->Rotate(l_pNode->GetOrientation());
+                            l_pCamera->Translate(l_pNode->GetDerivedPosition());
+                        }
+                        else if (p_tag == "*CAMERA_SETTINGS"sv)
+                        {
+                            if (const uint64_t l_line = _openBlock(p_tag))
+                            {
+                                l_pCamera == nullptr ? _skipBlockWords(l_line)
+                                                     : _readCameraSettings(*l_pCamera, l_line);
+                            }
+                        }
+                        else if (p_tag == "*CAMERAOBJECT"sv)
+                        {
+                            _readNested(Text(p_tag),
+                                        [this]
+                                        {
+                                            if (const uint64_t l_line = _openBlock("*CAMERAOBJECT"))
+                                            {
+                                                _readCameraInfos(l_line);
+                                            }
+                                        });
+                        }
+                    });
 }
 
 void AseImporter::_readCameraSettings(Camera& p_camera, uint64_t p_line)

@@ -134,13 +134,12 @@ void ExternalImporter::_finishMesh(Mesh& p_mesh)
 void ExternalImporter::_addGeometry(const MeshPtr& p_pMesh)
 {
     const String l_name = _baseName();
-    m_mapGeometries[l_name] =
-        _createGeometry(p_pMesh, m_pScene->CreateSceneNode(l_name, NodePtr()), l_name);
+    m_mapGeometries[l_name] = _createGeometry(p_pMesh, m_pScene->CreateSceneNode(l_name, NodePtr()), l_name);
     Log::LogMessage(String(m_importerName) + "::_import - Geometry " + l_name + " created");
 }
 
 ExternalImporter::GeometryPtr ExternalImporter::_createGeometry(const MeshPtr& p_pMesh, NodePtr p_pNode,
-                                                               const String& p_name) const
+                                                                const String& p_name) const
 {
     // A node holds one geometry of a name: hanging this one there would unhook the geometry of an earlier
     // import of the file, which a scene still shows.

@@ -78,15 +78,15 @@ bool ReadWhole(const String& p_path, std::vector<uint8_t>& p_data)
     }
     File l_file(p_path, File::eRead | File::eBinary);
     p_data.resize(size_t(std::max<int64_t>(l_file.GetLength(), 0)));
-    return l_file.IsOk() && (p_data.empty() || l_file.ReadArray(p_data.data(), p_data.size()) == p_data.size());
+    return l_file.IsOk() &&
+           (p_data.empty() || l_file.ReadArray(p_data.data(), p_data.size()) == p_data.size());
 }
 
 bool SameIgnoringCase(const String& p_first, const String& p_second)
 {
     return p_first.size() == p_second.size() &&
            std::equal(p_first.begin(), p_first.end(), p_second.begin(),
-                      [](char p_a, char p_b)
-                      {
+                      [](char p_a, char p_b) {
                           return std::tolower(static_cast<unsigned char>(p_a)) ==
                                  std::tolower(static_cast<unsigned char>(p_b));
                       });
@@ -151,14 +151,14 @@ bool SMaxImporter::_readChunk(SMaxChunk& p_chunk, const SMaxChunk& p_parent)
     p_chunk = SMaxChunk{ReadValue<uint16_t>(l_header), l_begin, l_begin + l_length};
     if (l_length < HeaderSize)
     {
-        _logFault(Describe(p_chunk.m_id, l_begin) + " is shorter than its header (" + std::to_string(l_length) +
-                  " bytes)");
+        _logFault(Describe(p_chunk.m_id, l_begin) + " is shorter than its header (" +
+                  std::to_string(l_length) + " bytes)");
         return false;
     }
     if (p_chunk.m_end > p_parent.m_end)
     {
-        _logFault(Describe(p_chunk.m_id, l_begin) + " (" + std::to_string(l_length) + " bytes) reaches past " +
-                  Describe(p_parent.m_id, p_parent.m_begin) + " that holds it");
+        _logFault(Describe(p_chunk.m_id, l_begin) + " (" + std::to_string(l_length) +
+                  " bytes) reaches past " + Describe(p_parent.m_id, p_parent.m_begin) + " that holds it");
         return false;
     }
     return true;
@@ -389,14 +389,16 @@ void SMaxImporter::_readVertexIndices(Submesh& p_submesh, const SMaxChunk& p_chu
         const std::array<uint16_t, 3> l_corners = {ReadValue<uint16_t>(l_record),
                                                    ReadValue<uint16_t>(l_record + sizeof(uint16_t)),
                                                    ReadValue<uint16_t>(l_record + 2 * sizeof(uint16_t))};
-        const auto l_outside = std::find_if(l_corners.begin(), l_corners.end(),
-                                            [l_vertices](uint16_t p_corner) { return p_corner >= l_vertices; });
+        const auto l_outside =
+            std::find_if(l_corners.begin(), l_corners.end(),
+                         [l_vertices](uint16_t p_corner) { return p_corner >= l_vertices; });
         if (l_outside != l_corners.end())
         {
             if (_countLineFault())
             {
-                _logFault("face " + std::to_string(l_index) + " of " + Describe(p_chunk.m_id, p_chunk.m_begin) +
-                          " skipped: vertex index " + std::to_string(*l_outside) + " is out of range");
+                _logFault("face " + std::to_string(l_index) + " of " +
+                          Describe(p_chunk.m_id, p_chunk.m_begin) + " skipped: vertex index " +
+                          std::to_string(*l_outside) + " is out of range");
             }
             continue;
         }
@@ -424,8 +426,9 @@ void SMaxImporter::_readVertexIndices(Submesh& p_submesh, const SMaxChunk& p_chu
     }
     if (l_bBeyondTexCoords)
     {
-        _logFault("the " + std::to_string(l_texCoords) + " texture coordinates of the object do not reach every " +
-                  "corner of " + Describe(p_chunk.m_id, p_chunk.m_begin) + ": (0, 0) is taken for the others");
+        _logFault("the " + std::to_string(l_texCoords) +
+                  " texture coordinates of the object do not reach every " + "corner of " +
+                  Describe(p_chunk.m_id, p_chunk.m_begin) + ": (0, 0) is taken for the others");
     }
 }
 
@@ -449,7 +452,8 @@ void SMaxImporter::_readUVCoordinates(const SMaxChunk& p_chunk)
         return;
     }
     constexpr size_t RecordSize = 2 * sizeof(float);
-    const size_t l_held = _recordsHeld(p_chunk, ReadValue<uint16_t>(l_count), RecordSize, "texture coordinates");
+    const size_t l_held =
+        _recordsHeld(p_chunk, ReadValue<uint16_t>(l_count), RecordSize, "texture coordinates");
     const uint8_t* l_record = _readBytes(p_chunk, l_held * RecordSize);
     m_texCoords.resize(l_held);
     for (std::array<float, 2>& l_uv : m_texCoords)
