@@ -67,10 +67,15 @@ void SceneNode::DetachChild(SceneNode* p_pNode)
     {
         return;
     }
-    // By identity: a renamed child is still listed under the name it had when it joined.
-    const auto l_it =
-        std::find_if(m_childs.begin(), m_childs.end(),
-                     [p_pNode](const NodeMap::value_type& p_entry) { return p_entry.second == p_pNode; });
+    // By identity: a renamed child is still listed under the name it had when it joined, so only when
+    // its own name does not lead to it are the children searched.
+    auto l_it = m_childs.find(p_pNode->GetName());
+    if (l_it == m_childs.end() || l_it->second != p_pNode)
+    {
+        l_it =
+            std::find_if(m_childs.begin(), m_childs.end(),
+                         [p_pNode](const NodeMap::value_type& p_entry) { return p_entry.second == p_pNode; });
+    }
     if (l_it == m_childs.end())
     {
         Log::LogMessage("Can't remove SceneNode %s - Not in childs", p_pNode->GetName().c_str());
