@@ -136,6 +136,7 @@ void SceneNode::AttachGeometry(MovableObject* p_pObject)
         l_pEntry->m_pParent = nullptr;
     }
     l_pEntry = p_pObject;
+    m_bDrawListsChanged = true;
 }
 
 void SceneNode::DetachGeometry(MovableObject* p_pObject)
@@ -148,6 +149,7 @@ void SceneNode::DetachGeometry(MovableObject* p_pObject)
     if (l_it != m_attachedGeometries.end() && l_it->second == p_pObject)
     {
         m_attachedGeometries.erase(l_it);
+        m_bDrawListsChanged = true;
         p_pObject->m_pParent = nullptr;
     }
 }
@@ -239,16 +241,14 @@ void SceneNode::GetAxisAngle(Point3& p_axis, Angle& p_angle) const
 void SceneNode::CreateList(NormalsMode p_eMode, bool p_showNormals, unsigned int& p_nbFaces,
                            unsigned int& p_nbVertex)
 {
-    for (const auto& l_entry : m_attachedGeometries)
+    _updateDrawLists();
+    for (Geometry* l_pGeometry : m_drawnGeometries)
     {
-        if (auto* l_pGeometry = dynamic_cast<Geometry*>(l_entry.second))
-        {
-            l_pGeometry->CreateBuffers(p_eMode, p_nbFaces, p_nbVertex);
-        }
+        l_pGeometry->CreateBuffers(p_eMode, p_nbFaces, p_nbVertex);
     }
-    for (const auto& l_entry : m_childs)
+    for (SceneNode* l_pChild : m_drawnChilds)
     {
-        l_entry.second->CreateList(p_eMode, p_showNormals, p_nbFaces, p_nbVertex);
+        l_pChild->CreateList(p_eMode, p_showNormals, p_nbFaces, p_nbVertex);
     }
 }
 
@@ -259,16 +259,14 @@ void SceneNode::Apply(eDRAW_TYPE p_eDisplayMode)
         return;
     }
     m_pRenderer->ApplyTransformations();
-    for (const auto& l_entry : m_attachedGeometries)
+    _updateDrawLists();
+    for (Geometry* l_pGeometry : m_drawnGeometries)
     {
-        if (auto* l_pGeometry = dynamic_cast<Geometry*>(l_entry.second))
-        {
-            l_pGeometry->Render(p_eDisplayMode);
-        }
+        l_pGeometry->Render(p_eDisplayMode);
     }
-    for (const auto& l_entry : m_childs)
+    for (SceneNode* l_pChild : m_drawnChilds)
     {
-        l_entry.second->Apply(p_eDisplayMode);
+        l_pChild->Apply(p_eDisplayMode);
     }
     m_pRenderer->RemoveTransformations();
 }
@@ -360,6 +358,7 @@ bool SceneNode::_addChild(SceneNode* p_pNode)
         Log::LogMessage("Can't add SceneNode %s - Already in childs", p_pNode->GetName().c_str());
         return false;
     }
+    m_bDrawListsChanged = true;
     return true;
 }
 
@@ -379,8 +378,31 @@ void SceneNode::_unhookChild(NodeMap::iterator p_it)
 {
     SceneNode* l_pChild = p_it->second;
     m_childs.erase(p_it);
+    m_bDrawListsChanged = true;
     l_pChild->m_pParent = nullptr;
     l_pChild->m_displayable = false;
+}
+
+void SceneNode::_updateDrawLists()
+{
+    if (!m_bDrawListsChanged)
+    {
+        return;
+    }
+    m_drawnGeometries.clear();
+    for (const auto& l_entry : m_attachedGeometries)
+    {
+        if (auto* l_pGeometry = dynamic_cast<Geometry*>(l_entry.second))
+        {
+            m_drawnGeometries.push_back(l_pGeometry);
+        }
+    }
+    m_drawnChilds.clear();
+    for (const auto& l_entry : m_childs)
+    {
+        m_drawnChilds.push_back(l_entry.second);
+    }
+    m_bDrawListsChanged = false;
 }
 
 void SceneNode::_computeRotationMatrix()
