@@ -102,9 +102,14 @@ bool BufferManager::TBuffers<T>::DeleteBuffer(BufferPtr p_pBuffer, unsigned int)
 template <typename T>
 void BufferManager::TBuffers<T>::Cleanup()
 {
-    for (const BufferPtr& l_pBuffer : GetBuffers())
+    // What discarding every listed buffer in turn would leave, since the registers are emptied next: the
+    // buffers the buffer map knows are queued, in the list's order.
+    for (const BufferPtr& l_pBuffer : m_buffers)
     {
-        DeleteBuffer(l_pBuffer, 0);
+        if (!l_pBuffer.null() && IsInMap(m_bufferIdentifiers, l_pBuffer.get()))
+        {
+            m_toDelete.push_back(l_pBuffer);
+        }
     }
     m_buffers.clear();
     m_slots.clear();
