@@ -168,6 +168,12 @@ SceneNode* SceneNode::GetChild(const String& p_name) const
     return l_it == m_childs.end() ? nullptr : l_it->second;
 }
 
+MovableObject* SceneNode::GetAttachedGeometry(const String& p_name) const
+{
+    const auto l_it = m_attachedGeometries.find(p_name);
+    return l_it == m_attachedGeometries.end() ? nullptr : l_it->second;
+}
+
 void SceneNode::SetPosition(float p_x, float p_y, float p_z)
 {
     SetPosition(Point3(p_x, p_y, p_z));

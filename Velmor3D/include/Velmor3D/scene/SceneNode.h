@@ -57,6 +57,8 @@ public:
     bool HasChild(const Velmor::String& p_name) const;
     // A direct child, or null.
     SceneNode* GetChild(const Velmor::String& p_name) const;
+    // The object hung here under that name, or null.
+    MovableObject* GetAttachedGeometry(const Velmor::String& p_name) const;
     NodeMap GetChilds() const { return m_childs; }
     MovableObjectMap GetAttachedGeometries() const { return m_attachedGeometries; }
 
