@@ -36,7 +36,7 @@ public:
         void Update();
 
         const std::vector<BufferPtr>& GetToDelete() const { return m_toDelete; }
-        // The buffer list, in the order the buffers were entered.
+        // A copy of the buffer list, in the order the buffers were entered; it holds references of its own.
         std::vector<BufferPtr> GetBuffers() const;
         const std::map<unsigned int, Buffer3D<T>*>& GetIdentifiers() const { return m_identifiers; }
         const std::map<Buffer3D<T>*, unsigned int>& GetBufferIdentifiers() const
