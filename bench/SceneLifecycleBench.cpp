@@ -3,53 +3,23 @@
 
 #include <benchmark/benchmark.h>
 
-// The material library and the scene file read and merged into the main scene.
-static void BM_ParseCubes(benchmark::State& p_state)
+// The material library and the scene file read and merged into the main scene; p_bLoadedBefore loads the
+// same file first, untimed, so that every name of the timed parse is taken and each of its objects is
+// merged under a name of its own beside its namesake.
+static void BM_Parse(benchmark::State& p_state, CubeScene::eLAYOUT p_eLayout, bool p_bLoadedBefore)
 {
     const auto l_count = static_cast<unsigned int>(p_state.range(0));
-    const CubeScene l_scene(l_count);
+    const CubeScene l_scene(l_count, p_eLayout);
     ViewerEngine l_engine(l_scene);
     ResetPeakResident();
     for (auto _ : p_state)
     {
-        l_engine.Load();
-        p_state.PauseTiming();
-        l_engine.Unload();
-        p_state.ResumeTiming();
-    }
-    ReportPerGeometry(p_state, l_count);
-}
-
-// A library of a material for each cube, and the cubes hung on the root node.
-static void BM_ParseCubesOwnMaterials(benchmark::State& p_state)
-{
-    const auto l_count = static_cast<unsigned int>(p_state.range(0));
-    const CubeScene l_scene(l_count, CubeScene::eOnRootOwnMaterials);
-    ViewerEngine l_engine(l_scene);
-    ResetPeakResident();
-    for (auto _ : p_state)
-    {
-        l_engine.Load();
-        p_state.PauseTiming();
-        l_engine.Unload();
-        p_state.ResumeTiming();
-    }
-    ReportPerGeometry(p_state, l_count);
-}
-
-// The same file loaded a second time into the scene that holds it: every name is taken, so every object
-// of the second parse is merged under a name of its own beside its namesake on the root node.
-static void BM_ParseCubesTwice(benchmark::State& p_state)
-{
-    const auto l_count = static_cast<unsigned int>(p_state.range(0));
-    const CubeScene l_scene(l_count, CubeScene::eOnRootOwnMaterials);
-    ViewerEngine l_engine(l_scene);
-    ResetPeakResident();
-    for (auto _ : p_state)
-    {
-        p_state.PauseTiming();
-        l_engine.Load();
-        p_state.ResumeTiming();
+        if (p_bLoadedBefore)
+        {
+            p_state.PauseTiming();
+            l_engine.Load();
+            p_state.ResumeTiming();
+        }
         l_engine.Load();
         p_state.PauseTiming();
         l_engine.Unload();
@@ -117,9 +87,22 @@ static void BM_ShutdownCubes(benchmark::State& p_state)
     ReportPerGeometry(p_state, l_count);
 }
 
-BENCHMARK(BM_ParseCubes)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseCubesOwnMaterials)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseCubesTwice)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, Cubes, CubeScene::eOwnNodes, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
+// A library of a material for each cube, and the cubes hung on the root node.
+BENCHMARK_CAPTURE(BM_Parse, CubesOwnMaterials, CubeScene::eOnRootOwnMaterials, false)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, CubesTwice, CubeScene::eOnRootOwnMaterials, true)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstFrameCubes)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameCubes)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShutdownCubes)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
