@@ -114,6 +114,7 @@ Velmor3D::ShaderProgram* GlRenderSystem::CreateShaderProgram(const String& p_ver
 void GlRenderSystem::ApplyTransformations(const Velmor::Math::Point<float, 3>& p_position,
                                           const float* p_matrix)
 {
+    const GlPipeline::Batch l_batch(*m_pPipeline);
     Pipeline::PushMatrix();
     Pipeline::Translate(p_position);
     Pipeline::MultMatrix(p_matrix);
@@ -134,6 +135,7 @@ void GlRenderSystem::BeginOverlaysRendering()
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    m_state.Forget();
     Pipeline::MatrixMode(Pipeline::eProjection);
     Pipeline::PushMatrix();
     Pipeline::LoadIdentity();
@@ -155,6 +157,7 @@ void GlRenderSystem::EndOverlaysRendering()
     Pipeline::MatrixMode(Pipeline::eModelView);
     Pipeline::PopMatrix();
     glPopAttrib();
+    m_state.Forget();
 }
 
 void GlRenderSystem::ApplyAmbientLight(const Velmor::Math::Colour& p_colour)
@@ -201,6 +204,7 @@ void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
     {
         _initialiseContext();
     }
+    m_state.Forget();
     m_queue.Run();
     ++m_uiFrame;
     m_lightSlots.Reset();
@@ -268,7 +272,7 @@ SharedPtr<Velmor3D::WindowRenderer> GlRenderSystem::_createWindowRenderer()
 
 SharedPtr<Velmor3D::SceneNodeRenderer> GlRenderSystem::_createSceneNodeRenderer()
 {
-    return SharedPtr<Velmor3D::SceneNodeRenderer>(new GlSceneNodeRenderer);
+    return SharedPtr<Velmor3D::SceneNodeRenderer>(new GlSceneNodeRenderer(*this));
 }
 
 SharedPtr<Velmor3D::OverlayRenderer> GlRenderSystem::_createOverlayRenderer()

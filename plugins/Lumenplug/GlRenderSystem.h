@@ -2,6 +2,7 @@
 
 #include "GlLightSlots.h"
 #include "GlObjectRegistry.h"
+#include "GlStateCache.h"
 #include "GlWorkQueue.h"
 
 #include <Velmor3D/render_system/RenderSystem.h>
@@ -62,9 +63,12 @@ public:
     void AddWindowRenderer(GlWindowRenderer& p_renderer);
     void RemoveWindowRenderer(GlWindowRenderer& p_renderer);
 
+    GlPipeline& GetPipeline() { return *m_pPipeline; }
     GlWorkQueue& GetQueue() { return m_queue; }
     GlObjectRegistry& GetObjects() { return m_objects; }
     GlLightSlots& GetLightSlots() { return m_lightSlots; }
+    // The state of the context current for the frame.
+    GlStateCache& GetState() { return m_state; }
     // Counts the frames, so that what was given for one frame is known as such.
     unsigned int GetFrame() const { return m_uiFrame; }
     int GetFrameWidth() const { return m_iFrameWidth; }
@@ -98,6 +102,7 @@ private:
     GlWorkQueue m_queue;
     GlObjectRegistry m_objects;
     GlLightSlots m_lightSlots;
+    GlStateCache m_state;
     unsigned int m_uiFrame = 0;
     int m_iFrameWidth = 0;
     int m_iFrameHeight = 0;
