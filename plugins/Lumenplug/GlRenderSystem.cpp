@@ -71,6 +71,7 @@ void GlRenderSystem::Cleanup()
             }
         }
         m_queue.Run();
+        _deleteVertexArrays(GetContext());
         l_uiHeld = m_objects.DeleteAll();
         l_pDisplay->Release();
     }
@@ -174,6 +175,56 @@ bool GlRenderSystem::HasContext() const
     return l_pDisplay && l_pDisplay->IsCurrent();
 }
 
+unsigned int GlRenderSystem::GetContext() const
+{
+    const GlxDisplay* l_pDisplay = m_pOpenDisplay.load();
+    return l_pDisplay ? l_pDisplay->GetCurrentContext() : 0;
+}
+
+void GlRenderSystem::DeleteVertexArray(unsigned int p_uiContext, GLuint p_uiName)
+{
+    if (p_uiContext == GetContext())
+    {
+        glDeleteVertexArrays(1, &p_uiName);
+        return;
+    }
+    std::lock_guard<std::mutex> l_lock(m_vertexArraysMutex);
+    if (m_goneContexts.count(p_uiContext) == 0)
+    {
+        m_vertexArrays.emplace_back(p_uiContext, p_uiName);
+    }
+}
+
+void GlRenderSystem::ForgetContext(unsigned int p_uiContext)
+{
+    std::lock_guard<std::mutex> l_lock(m_vertexArraysMutex);
+    m_goneContexts.insert(p_uiContext);
+    m_vertexArrays.erase(std::remove_if(m_vertexArrays.begin(), m_vertexArrays.end(),
+                                        [p_uiContext](const std::pair<unsigned int, GLuint>& p_entry)
+                                        { return p_entry.first == p_uiContext; }),
+                         m_vertexArrays.end());
+}
+
+void GlRenderSystem::_deleteVertexArrays(unsigned int p_uiContext)
+{
+    std::vector<GLuint> l_names;
+    {
+        std::lock_guard<std::mutex> l_lock(m_vertexArraysMutex);
+        const auto l_end = std::partition(m_vertexArrays.begin(), m_vertexArrays.end(),
+                                          [p_uiContext](const std::pair<unsigned int, GLuint>& p_entry)
+                                          { return p_entry.first != p_uiContext; });
+        for (auto l_it = l_end; l_it != m_vertexArrays.end(); ++l_it)
+        {
+            l_names.push_back(l_it->second);
+        }
+        m_vertexArrays.erase(l_end, m_vertexArrays.end());
+    }
+    if (!l_names.empty())
+    {
+        glDeleteVertexArrays(GLsizei(l_names.size()), l_names.data());
+    }
+}
+
 std::shared_ptr<GlxDisplay> GlRenderSystem::GetDisplay()
 {
     std::lock_guard<std::mutex> l_lock(m_displayMutex);
@@ -206,6 +257,7 @@ void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
     }
     m_state.Forget();
     m_queue.Run();
+    _deleteVertexArrays(GetContext());
     ++m_uiFrame;
     m_lightSlots.Reset();
     for (int l_iSlot = 0; l_iSlot < GlLightSlots::sm_iCount; ++l_iSlot)
@@ -305,5 +357,6 @@ void GlRenderSystem::_initialiseContext()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &m_iTextureUnits);
+    m_bVertexArrays = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_vertex_array_object");
 }
 } // namespace Lumen

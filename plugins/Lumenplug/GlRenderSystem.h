@@ -7,10 +7,14 @@
 
 #include <Velmor3D/render_system/RenderSystem.h>
 
+#include <epoxy/gl.h>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Lumen
 {
@@ -50,6 +54,15 @@ public:
 
     // Whether one of the plug-in's contexts is current on the calling thread.
     bool HasContext() const;
+    // The number of the context current on the calling thread (GlxDisplay::GetCurrentContext), 0 for none.
+    unsigned int GetContext() const;
+    // Whether the contexts have vertex array objects, known once one was made.
+    bool HasVertexArrays() const { return m_bVertexArrays; }
+    // A vertex array object of that context is let go: deleted now when the context is current, otherwise
+    // at the start of its next frame; a context that is gone took it with it. Any thread.
+    void DeleteVertexArray(unsigned int p_uiContext, GLuint p_uiName);
+    // That context was destroyed.
+    void ForgetContext(unsigned int p_uiContext);
     // The X connection, opened on first use; null, logged, without a display.
     std::shared_ptr<GlxDisplay> GetDisplay();
 
@@ -91,6 +104,8 @@ protected:
 
 private:
     void _initialiseContext();
+    // The context is current: the vertex array objects let go in it are deleted.
+    void _deleteVertexArrays(unsigned int p_uiContext);
 
     std::unique_ptr<GlPipeline> m_pPipeline;
     std::mutex m_displayMutex;
@@ -103,6 +118,11 @@ private:
     GlObjectRegistry m_objects;
     GlLightSlots m_lightSlots;
     GlStateCache m_state;
+    std::mutex m_vertexArraysMutex;
+    // Let go, waiting for their context: the context's number and the object's name.
+    std::vector<std::pair<unsigned int, GLuint>> m_vertexArrays;
+    std::set<unsigned int> m_goneContexts;
+    bool m_bVertexArrays = false;
     unsigned int m_uiFrame = 0;
     int m_iFrameWidth = 0;
     int m_iFrameHeight = 0;
