@@ -34,7 +34,7 @@ namespace
 constexpr int g_iMaxErrorsPerFrame = 16;
 } // namespace
 
-GlRenderSystem::GlRenderSystem() : m_pPipeline(std::make_unique<GlPipeline>(*this)), m_objects(*this)
+GlRenderSystem::GlRenderSystem() : m_pPipeline(std::make_unique<GlPipeline>(*this))
 {
     sm_singleton = this;
     sm_useShaders = true;
@@ -258,6 +258,7 @@ void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
     m_state.Forget();
     m_queue.Run();
     _deleteVertexArrays(GetContext());
+    m_objects.DeleteReleased();
     ++m_uiFrame;
     m_lightSlots.Reset();
     for (int l_iSlot = 0; l_iSlot < GlLightSlots::sm_iCount; ++l_iSlot)
@@ -273,6 +274,7 @@ void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
 
 void GlRenderSystem::EndFrame()
 {
+    m_objects.DeleteReleased();
     GLenum l_eError = glGetError();
     for (int i = 0; i < g_iMaxErrorsPerFrame && l_eError != GL_NO_ERROR; ++i, l_eError = glGetError())
     {
