@@ -15,6 +15,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -32,25 +33,31 @@ double ThreadSeconds()
 }
 
 // The plug-in's root and main scene with one render window of that size and visual, in the program's own X
-// server, in memory: Mesa draws with its software renderer. False, the benchmark skipped, when any of them
+// server, in memory: Mesa draws with its software renderer. Null, the benchmark skipped, when any of them
 // is missing.
-bool Open(benchmark::State& p_state, GlHost& p_host, int p_iWidth, int p_iHeight,
-          GlHost::eVISUAL p_eVisual = GlHost::eWithDepth)
+std::unique_ptr<GlHost> Open(benchmark::State& p_state, int p_iWidth, int p_iHeight,
+                             GlHost::eVISUAL p_eVisual = GlHost::eWithDepth)
 {
-    if (!p_host.IsOpen() || !p_host.Start())
+    const std::string& l_serverError = XvfbServer::StartForProgram();
+    if (!l_serverError.empty())
+    {
+        p_state.SkipWithError(l_serverError.c_str());
+        return nullptr;
+    }
+    auto l_pHost = std::make_unique<GlHost>();
+    if (!l_pHost->IsOpen() || !l_pHost->Start())
     {
         p_state.SkipWithError("the plug-in gives no render system");
-        return false;
+        return nullptr;
     }
-    const unsigned long l_window = p_host.CreateWindow(p_iWidth, p_iHeight, p_eVisual);
+    const unsigned long l_window = l_pHost->CreateWindow(p_iWidth, p_iHeight, p_eVisual);
     if (l_window == 0)
     {
         p_state.SkipWithError("the X server has no visual of that kind");
-        p_host.Stop();
-        return false;
+        return nullptr;
     }
-    p_host.OpenRenderWindow(l_window, p_iWidth, p_iHeight);
-    return true;
+    l_pHost->OpenRenderWindow(l_window, p_iWidth, p_iHeight);
+    return l_pHost;
 }
 
 // Forced frames of the scene the host holds, after the frames that build its buffers and initialise its
@@ -86,14 +93,8 @@ void MeasureFrames(benchmark::State& p_state, GlHost& p_host)
 // Frames of a sample scene in a 640 x 480 window.
 void Sample(benchmark::State& p_state, const char* p_sample, GlHost::eVISUAL p_eVisual)
 {
-    const std::string& l_serverError = XvfbServer::StartForProgram();
-    if (!l_serverError.empty())
-    {
-        p_state.SkipWithError(l_serverError.c_str());
-        return;
-    }
-    GlHost l_host;
-    if (!Open(p_state, l_host, 640, 480, p_eVisual))
+    const std::unique_ptr<GlHost> l_pHost = Open(p_state, 640, 480, p_eVisual);
+    if (!l_pHost)
     {
         return;
     }
@@ -101,11 +102,9 @@ void Sample(benchmark::State& p_state, const char* p_sample, GlHost::eVISUAL p_e
     if (!Velmor3D::MaterialManager::Read(l_path) || !Velmor3D::SceneFileParser().ParseFile(l_path))
     {
         p_state.SkipWithError(("the sample " + l_path + " does not load").c_str());
-        l_host.Stop();
         return;
     }
-    MeasureFrames(p_state, l_host);
-    l_host.Stop();
+    MeasureFrames(p_state, *l_pHost);
 }
 
 // One lit material of a grey-blue, shared by every geometry of a generated scene, and a white sun from the
@@ -185,48 +184,35 @@ constexpr int g_iGeneratedFrames = 30;
 void Generated(benchmark::State& p_state, const std::function<void(Velmor3D::Scene&)>& p_build,
                GlHost::eVISUAL p_eVisual)
 {
-    const std::string& l_serverError = XvfbServer::StartForProgram();
-    if (!l_serverError.empty())
-    {
-        p_state.SkipWithError(l_serverError.c_str());
-        return;
-    }
-    GlHost l_host;
-    if (!Open(p_state, l_host, 800, 600, p_eVisual))
+    const std::unique_ptr<GlHost> l_pHost = Open(p_state, 800, 600, p_eVisual);
+    if (!l_pHost)
     {
         return;
     }
-    p_build(*l_host.GetScene());
-    MeasureFrames(p_state, l_host);
-    l_host.Stop();
+    p_build(*l_pHost->GetScene());
+    MeasureFrames(p_state, *l_pHost);
 }
 
 // The end of a host on N cubes that were drawn once: the last frame, the release of every scene object and
 // graphics object, and the root's destruction, with the render system's cleanup, timed together.
 void Shutdown(benchmark::State& p_state)
 {
-    const std::string& l_serverError = XvfbServer::StartForProgram();
-    if (!l_serverError.empty())
-    {
-        p_state.SkipWithError(l_serverError.c_str());
-        return;
-    }
     const int l_iCubes = int(p_state.range(0));
     for (auto _ : p_state)
     {
-        GlHost l_host;
-        if (!Open(p_state, l_host, 800, 600))
+        const std::unique_ptr<GlHost> l_pHost = Open(p_state, 800, 600);
+        if (!l_pHost)
         {
             return;
         }
-        Cubes(*l_host.GetScene(), 100, (l_iCubes + 99) / 100);
-        l_host.RenderFrames(1);
-        const LumenplugStatistics l_drawn = l_host.GetStatistics();
+        Cubes(*l_pHost->GetScene(), 100, (l_iCubes + 99) / 100);
+        l_pHost->RenderFrames(1);
+        const LumenplugStatistics l_drawn = l_pHost->GetStatistics();
         const auto l_start = std::chrono::steady_clock::now();
-        l_host.Stop(true);
+        l_pHost->Stop(true);
         const std::chrono::duration<double> l_elapsed = std::chrono::steady_clock::now() - l_start;
         p_state.SetIterationTime(l_elapsed.count());
-        const LumenplugStatistics l_ended = l_host.GetStatistics();
+        const LumenplugStatistics l_ended = l_pHost->GetStatistics();
         p_state.counters["geometries"] = l_iCubes;
         p_state.counters["gl_objects_released"] = l_drawn.m_uiObjectsHeld - l_ended.m_uiObjectsHeld;
         p_state.counters["gl_objects_left"] = l_ended.m_uiObjectsHeld;

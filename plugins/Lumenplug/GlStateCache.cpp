@@ -38,25 +38,6 @@ void SetGeneration(GLenum p_eCoordinate, GLenum p_eCapability, GLint p_iMode)
 }
 } // namespace
 
-void GlStateCache::Forget()
-{
-    for (Known<bool>& l_capability : m_capabilities)
-    {
-        l_capability.m_bKnown = false;
-    }
-    m_bTwoSided.m_bKnown = false;
-    m_bDepthMask.m_bKnown = false;
-    m_blendFunction.m_bKnown = false;
-    m_colour.m_bKnown = false;
-    m_ambient.m_bKnown = false;
-    m_diffuse.m_bKnown = false;
-    m_specular.m_bKnown = false;
-    m_emission.m_bKnown = false;
-    m_shininess.m_bKnown = false;
-    m_uiActiveUnit.m_bKnown = false;
-    _forgetUnits();
-}
-
 void GlStateCache::Enable(eCAPABILITY p_eCapability, bool p_bEnabled)
 {
     if (m_capabilities[p_eCapability].Changes(p_bEnabled))
@@ -171,23 +152,10 @@ GlStateCache::Unit* GlStateCache::_unit()
     if (!m_uiActiveUnit.m_bKnown)
     {
         // The call goes to a unit the cache cannot name.
-        _forgetUnits();
+        m_units.fill(Unit());
         return nullptr;
     }
     return m_uiActiveUnit.m_value < sm_uiUnits ? &m_units[m_uiActiveUnit.m_value] : nullptr;
 }
 
-void GlStateCache::_forgetUnits()
-{
-    for (Unit& l_unit : m_units)
-    {
-        l_unit.m_texture.m_bKnown = false;
-        l_unit.m_bEnabled.m_bKnown = false;
-        for (Known<GLint>& l_generation : l_unit.m_generations)
-        {
-            l_generation.m_bKnown = false;
-        }
-        l_unit.m_iMode.m_bKnown = false;
-    }
-}
 } // namespace Lumen

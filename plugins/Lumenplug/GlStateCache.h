@@ -35,9 +35,7 @@ public:
     // Texture units beyond these are set every time.
     static constexpr unsigned int sm_uiUnits = 16;
 
-    GlStateCache() { Forget(); }
-
-    void Forget();
+    void Forget() { *this = GlStateCache(); }
 
     void Enable(eCAPABILITY p_eCapability, bool p_bEnabled);
     void SetTwoSidedLighting(bool p_bTwoSided);
@@ -59,8 +57,8 @@ private:
     template <class T>
     struct Known
     {
-        T m_value;
-        bool m_bKnown;
+        T m_value{};
+        bool m_bKnown = false;
 
         // Whether it must be set: then it becomes the value.
         bool Changes(const T& p_value)
@@ -86,7 +84,6 @@ private:
     // The state of the active unit, null beyond the units the cache keeps or when the active unit is not
     // known.
     Unit* _unit();
-    void _forgetUnits();
 
     std::array<Known<bool>, eNbCapabilities> m_capabilities;
     Known<bool> m_bTwoSided;

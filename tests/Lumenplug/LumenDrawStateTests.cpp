@@ -3,8 +3,6 @@
 #include <Velmor3D/scene/SceneNode.h>
 #include <Velmor3D/scene/TextureUnit.h>
 
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,36 +18,19 @@ constexpr GlHost::Pixel g_black = {0, 0, 0};
 class LumenDrawStateTest : public GlEngineTest
 {
 protected:
-    // A 2 x 2 picture in the scratch folder, its pixels given row after row from the top.
-    std::string Picture(const std::string& p_name, const std::vector<GlHost::Pixel>& p_pixels) const
-    {
-        const std::string l_path = PathOf(p_name);
-        FIBITMAP* l_pBitmap = FreeImage_Allocate(2, 2, 32);
-        for (unsigned int l_uiPixel = 0; l_uiPixel < 4; ++l_uiPixel)
-        {
-            const GlHost::Pixel& l_pixel = p_pixels[l_uiPixel];
-            RGBQUAD l_colour = {BYTE(l_pixel.m_iBlue), BYTE(l_pixel.m_iGreen), BYTE(l_pixel.m_iRed), 255};
-            // FreeImage counts its rows from the bottom.
-            FreeImage_SetPixelColor(l_pBitmap, l_uiPixel % 2, 1 - l_uiPixel / 2, &l_colour);
-        }
-        FreeImage_Save(FIF_PNG, l_pBitmap, l_path.c_str());
-        FreeImage_Unload(l_pBitmap);
-        return l_path;
-    }
-
-    // A white pass showing the picture.
-    void AddTexture(const SharedPtr<Pass>& p_pPass, const std::string& p_picture) const
+    // A texture unit of the picture, added to the pass.
+    static void AddTexture(const SharedPtr<Pass>& p_pPass, const std::string& p_picture)
     {
         SharedPtr<TextureUnit> l_pUnit(new TextureUnit);
         l_pUnit->SetTexture2D(p_picture);
         p_pPass->AddTextureUnit(l_pUnit);
     }
 
+    // A white pass showing a picture of that colour.
     MaterialPtr Textured(const std::string& p_name, const GlHost::Pixel& p_colour) const
     {
         const MaterialPtr l_pMaterial = Flat(p_name, 1.0f, 1.0f, 1.0f);
-        AddTexture(l_pMaterial->GetPass(0),
-                   Picture(p_name + ".png", {p_colour, p_colour, p_colour, p_colour}));
+        AddTexture(l_pMaterial->GetPass(0), Picture(p_name + ".png", {p_colour}));
         return l_pMaterial;
     }
 
