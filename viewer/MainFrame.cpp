@@ -1,7 +1,11 @@
 #include "MainFrame.h"
 
+#include "GeometriesListFrame.h"
+#include "MaterialsFrame.h"
 #include "RenderPanel.h"
 #include "StringConverter.h"
+#include "VelmorViewerApp.h"
+#include "ViewerDialogs.h"
 
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/Log.h>
@@ -14,7 +18,6 @@
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -32,15 +35,17 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
     EVT_MENU(eExit, MainFrame::OnQuit)
     EVT_MENU(eOpenScene, MainFrame::OnOpenScene)
+    EVT_MENU(eShowGeometries, MainFrame::OnShowGeometries)
+    EVT_MENU(eShowMaterials, MainFrame::OnShowMaterials)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-MainFrame::MainFrame(wxWindow* p_pParent, const wxString& p_title)
+MainFrame::MainFrame(wxWindow* p_pParent, const wxString& p_title, const Velmor::String& p_plugin)
     : wxFrame(p_pParent, wxID_ANY, p_title, wxDefaultPosition, wxSize(800, 600), wxDEFAULT_FRAME_STYLE,
               "frame")
 {
     _createMenuBar();
-    _initialiseEngine();
+    _initialiseEngine(p_plugin);
 }
 
 void MainFrame::LoadScene(const Velmor::String& p_fileName)
@@ -53,6 +58,9 @@ void MainFrame::LoadScene(const Velmor::String& p_fileName)
     {
         return;
     }
+    // The windows let go of the old scene's objects first, so that the old objects are released with the
+    // scene's, and show the new ones once it is read.
+    _releaseWindows();
     m_pMainScene->ClearScene();
     Log::LogMessage("Scene cleared");
     Velmor3D::MeshManager::Clear();
@@ -60,10 +68,40 @@ void MainFrame::LoadScene(const Velmor::String& p_fileName)
     Velmor3D::MaterialManager::Clear();
     Log::LogMessage("Material manager cleared");
     Log::LogMessage(static_cast<const std::string&>(m_strScenePath));
-    Velmor3D::MaterialManager::Read(m_strScenePath);
-    Log::LogMessage("Materials read");
+    if (Velmor3D::MaterialManager::Read(m_strScenePath))
+    {
+        Log::LogMessage("Materials read");
+    }
     Velmor3D::SceneFileParser l_parser;
     l_parser.ParseFile(m_strScenePath);
+    if (m_pGeometriesList)
+    {
+        m_pGeometriesList->ListScene(m_pMainScene);
+    }
+    if (m_pMaterialsFrame)
+    {
+        m_pMaterialsFrame->ListMaterials();
+    }
+}
+
+void MainFrame::UpdateMainView()
+{
+    if (MainFrame* l_pFrame = wxGetApp().GetMainFrame())
+    {
+        l_pFrame->UpdateView();
+    }
+}
+
+void MainFrame::_releaseWindows()
+{
+    if (m_pGeometriesList)
+    {
+        m_pGeometriesList->ListScene(Velmor::Templates::SharedPtr<Velmor3D::Scene>());
+    }
+    if (m_pMaterialsFrame)
+    {
+        m_pMaterialsFrame->ReleaseMaterials();
+    }
 }
 
 void MainFrame::_createMenuBar()
@@ -78,16 +116,22 @@ void MainFrame::_createMenuBar()
     l_pFileMenu->AppendSeparator();
     l_pFileMenu->Append(eExit, wxString::FromUTF8("&Quitter\tALT+F4"), wxEmptyString, wxITEM_NORMAL);
     l_pMenuBar->Append(l_pFileMenu, wxString::FromUTF8("&Fichier"));
+    wxMenu* l_pViewMenu = new wxMenu;
+    l_pViewMenu->Append(eShowGeometries, wxString::FromUTF8("&Geometries\tCTRL+A+G"), wxEmptyString,
+                        wxITEM_NORMAL);
+    l_pViewMenu->Append(eShowMaterials, wxString::FromUTF8("&Materiaux\tCTRL+A+M"), wxEmptyString,
+                        wxITEM_NORMAL);
+    l_pMenuBar->Append(l_pViewMenu, wxString::FromUTF8("&Affichage"));
     SetMenuBar(l_pMenuBar);
 }
 
-void MainFrame::_initialiseEngine()
+void MainFrame::_initialiseEngine(const Velmor::String& p_plugin)
 {
     Log::LogMessage("Initialising Velmor3D");
     m_pRoot = new Velmor3D::Root(25);
     try
     {
-        m_pRoot->LoadPlugin("Lumenplug.so");
+        m_pRoot->LoadPlugin(p_plugin);
         // Null when the plug-in gave no driver.
         const Velmor::Templates::SharedPtr<Velmor3D::RendererDriver> l_pDriver =
             m_pRoot->GetRendererServer().GetDriver(0);
@@ -106,8 +150,9 @@ void MainFrame::_initialiseEngine()
     }
     catch (...)
     {
-        wxMessageBox(wxString::FromUTF8("Problème survenu lors de l'initialisation de Velmor3D"),
-                     wxString::FromUTF8("Message"), wxOK | wxCENTRE, this);
+        ViewerDialogs::Get().ShowMessage(
+            this, wxString::FromUTF8("Problème survenu lors de l'initialisation de Velmor3D"),
+            wxString::FromUTF8("Message"), wxOK | wxCENTRE);
         Close(true);
     }
 }
@@ -131,7 +176,9 @@ void MainFrame::OnMove(wxMoveEvent& p_event)
 
 void MainFrame::OnClose(wxCloseEvent&)
 {
-    // The plug-in's code is unloaded with the root: every engine object the viewer holds goes first.
+    // The plug-in's code is unloaded with the root: every engine object the viewer holds goes first,
+    // before the last frame releases what the engine holds.
+    _releaseWindows();
     m_pMainScene.reset();
     if (m_pRoot)
     {
@@ -177,14 +224,44 @@ void MainFrame::OnQuit(wxCommandEvent&)
 
 void MainFrame::OnOpenScene(wxCommandEvent&)
 {
-    wxFileDialog l_dialog(this, wxString::FromUTF8("Ouvrir une scene"), wxEmptyString, wxEmptyString,
-                          wxString::FromUTF8("Velmor3D scene files (*.vscn)|*.vscn"), wxFD_OPEN,
-                          wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (l_dialog.ShowModal() == wxID_OK)
+    const wxString l_path = ViewerDialogs::Get().ChooseFile(
+        this, wxString::FromUTF8("Ouvrir une scene"),
+        wxString::FromUTF8("Velmor3D scene files (*.vscn)|*.vscn"), wxFD_OPEN);
+    if (!l_path.empty())
     {
-        m_strScenePath = StringConverter::ToVelmor(l_dialog.GetPath());
+        m_strScenePath = StringConverter::ToVelmor(l_path);
         std::replace(m_strScenePath.begin(), m_strScenePath.end(), '\\', '/');
         LoadScene(Velmor::String());
     }
     UpdateView();
+}
+
+void MainFrame::OnShowGeometries(wxCommandEvent&)
+{
+    if (m_pMainScene.null())
+    {
+        return;
+    }
+    if (!m_pGeometriesList)
+    {
+        m_pGeometriesList = new GeometriesListFrame(this, wxString::FromUTF8("Geometries"), m_pMainScene,
+                                                    wxDefaultPosition, wxSize(200, 300));
+    }
+    m_pGeometriesList->Show();
+    m_pGeometriesList->Raise();
+}
+
+void MainFrame::OnShowMaterials(wxCommandEvent&)
+{
+    if (m_pMainScene.null())
+    {
+        return;
+    }
+    if (!m_pMaterialsFrame)
+    {
+        m_pMaterialsFrame =
+            new MaterialsFrame(this, wxString::FromUTF8("Materiaux"), wxDefaultPosition, wxSize(500, 500));
+    }
+    m_pMaterialsFrame->Show();
+    m_pMaterialsFrame->Raise();
 }

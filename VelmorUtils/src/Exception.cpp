@@ -67,11 +67,11 @@ String QualifiedFunctionName(const char* p_signature)
     return l_text;
 }
 
-void ThrowAssertion(const char* p_expression, const char* p_file, const char* p_signature, int p_line)
+void ThrowAssertion(const char* p_expression, const char* p_file, const String& p_function, int p_line)
 {
     String l_description = "Assert not respected : (";
     l_description << p_expression << ") file " << p_file << " @ L# " << ToString(p_line);
-    throw Exception(l_description, p_file, QualifiedFunctionName(p_signature), p_line);
+    throw Exception(l_description, p_file, p_function, p_line);
 }
 } // namespace Velmor::Utils
 

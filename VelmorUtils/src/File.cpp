@@ -1,3 +1,5 @@
+#include "FileSystemPath.h"
+
 #include <VelmorUtils/File.h>
 #include <VelmorUtils/Format.h>
 
@@ -152,7 +154,7 @@ void File::CopyToString(String& p_text)
 
 bool File::WriteText(const String& p_text)
 {
-    return _canWrite() && IsOk() && _write(p_text.data(), p_text.size()) == p_text.size();
+    return _canWrite() && IsOk() && _write(p_text.data(), p_text.size()) == p_text.size() && _flush();
 }
 
 bool File::Print(const char* p_format, ...)
@@ -189,6 +191,24 @@ size_t File::_write(const void* p_data, size_t p_size)
     return l_written > 0 ? static_cast<size_t>(l_written) : 0;
 }
 
+bool File::Close()
+{
+    if (!m_stream.is_open())
+    {
+        return false;
+    }
+    const bool l_ok = IsOk();
+    // Writes what the buffer still holds and closes; either failing sets the fail state.
+    m_stream.close();
+    return l_ok && !m_stream.fail();
+}
+
+bool File::_flush()
+{
+    m_stream.flush();
+    return IsOk();
+}
+
 size_t File::_read(void* p_data, size_t p_size)
 {
     if (!_canRead() || !IsOk() || p_size == 0)
@@ -201,12 +221,6 @@ size_t File::_read(void* p_data, size_t p_size)
 
 namespace
 {
-// std::filesystem takes std::string itself, not a class derived from it.
-fs::path FsPath(const String& p_path)
-{
-    return fs::path(static_cast<const std::string&>(Path(p_path)));
-}
-
 struct DirectoryEntry
 {
     String m_path;
@@ -236,13 +250,13 @@ bool ReadDirectory(const fs::path& p_folder, std::vector<DirectoryEntry>& p_entr
 bool File::FileExists(const String& p_path)
 {
     std::error_code l_error;
-    return fs::exists(fs::status(FsPath(p_path), l_error));
+    return fs::exists(fs::status(FileSystemPath(p_path), l_error));
 }
 
 bool File::DirectoryExists(const String& p_path)
 {
     std::error_code l_error;
-    return fs::is_directory(fs::status(FsPath(p_path), l_error));
+    return fs::is_directory(fs::status(FileSystemPath(p_path), l_error));
 }
 
 bool File::DirectoryCreate(const String& p_path)
@@ -252,12 +266,12 @@ bool File::DirectoryCreate(const String& p_path)
         return false;
     }
     std::error_code l_error;
-    return fs::create_directories(FsPath(p_path), l_error);
+    return fs::create_directories(FileSystemPath(p_path), l_error);
 }
 
 bool File::FileDelete(const String& p_path)
 {
-    const fs::path l_path = FsPath(p_path);
+    const fs::path l_path = FileSystemPath(p_path);
     std::error_code l_error;
     const fs::file_status l_status = fs::symlink_status(l_path, l_error);
     return !l_error && !fs::is_directory(l_status) && fs::remove(l_path, l_error);
@@ -265,7 +279,7 @@ bool File::FileDelete(const String& p_path)
 
 bool File::DirectoryDelete(const String& p_path)
 {
-    const fs::path l_path = FsPath(p_path);
+    const fs::path l_path = FileSystemPath(p_path);
     std::error_code l_error;
     std::vector<DirectoryEntry> l_entries;
     if (fs::is_symlink(fs::symlink_status(l_path, l_error)) || !ReadDirectory(l_path, l_entries))
@@ -285,7 +299,7 @@ bool File::DirectoryDelete(const String& p_path)
 bool File::ListDirectoryFiles(const String& p_folder, std::vector<String>& p_files, bool p_recursive)
 {
     std::vector<DirectoryEntry> l_entries;
-    if (!ReadDirectory(FsPath(p_folder), l_entries))
+    if (!ReadDirectory(FileSystemPath(p_folder), l_entries))
     {
         return false;
     }

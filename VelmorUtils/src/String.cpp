@@ -54,14 +54,6 @@ std::string Narrow(const wchar_t* p_text, size_t p_length)
     return l_result;
 }
 
-// The decoded characters of a UTF-8 text with the byte offset of each, plus the text's length as a
-// last offset, so that positions in the wide text map back to byte positions.
-struct WideText
-{
-    std::wstring m_chars;
-    std::vector<size_t> m_offsets;
-};
-
 size_t SequenceLength(unsigned char p_lead)
 {
     if (p_lead < 0x80)
@@ -82,6 +74,49 @@ size_t SequenceLength(unsigned char p_lead)
     }
     return 0;
 }
+} // namespace
+
+size_t DecodeUtf8(const std::string& p_text, size_t p_pos, uint32_t& p_code)
+{
+    if (p_pos >= p_text.size())
+    {
+        return 0;
+    }
+    const auto l_lead = static_cast<unsigned char>(p_text[p_pos]);
+    const size_t l_length = SequenceLength(l_lead);
+    if (l_length == 0 || p_pos + l_length > p_text.size())
+    {
+        return 0;
+    }
+    static const uint32_t s_leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    uint32_t l_code = l_lead & s_leadMask[l_length];
+    for (size_t j = 1; j < l_length; ++j)
+    {
+        const auto l_next = static_cast<unsigned char>(p_text[p_pos + j]);
+        if ((l_next & 0xC0) != 0x80)
+        {
+            return 0;
+        }
+        l_code = (l_code << 6) | (l_next & 0x3F);
+    }
+    static const uint32_t s_minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (l_code < s_minimum[l_length] || l_code >= 0x110000 || (l_code >= 0xD800 && l_code < 0xE000))
+    {
+        return 0;
+    }
+    p_code = l_code;
+    return l_length;
+}
+
+namespace
+{
+// The decoded characters of a UTF-8 text with the byte offset of each, plus the text's length as a
+// last offset, so that positions in the wide text map back to byte positions.
+struct WideText
+{
+    std::wstring m_chars;
+    std::vector<size_t> m_offsets;
+};
 
 WideText Widen(const std::string& p_text)
 {
@@ -91,26 +126,10 @@ WideText Widen(const std::string& p_text)
     size_t i = 0;
     while (i < p_text.size())
     {
-        const auto l_lead = static_cast<unsigned char>(p_text[i]);
-        const size_t l_length = SequenceLength(l_lead);
         uint32_t l_code = 0;
-        bool l_valid = l_length != 0 && i + l_length <= p_text.size();
-        if (l_valid)
-        {
-            static const uint32_t s_leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-            l_code = l_lead & s_leadMask[l_length];
-            for (size_t j = 1; j < l_length && l_valid; ++j)
-            {
-                const auto l_next = static_cast<unsigned char>(p_text[i + j]);
-                l_valid = (l_next & 0xC0) == 0x80;
-                l_code = (l_code << 6) | (l_next & 0x3F);
-            }
-            static const uint32_t s_minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            l_valid = l_valid && l_code >= s_minimum[l_length] && l_code < 0x110000 &&
-                      !(l_code >= 0xD800 && l_code < 0xE000);
-        }
+        const size_t l_length = DecodeUtf8(p_text, i, l_code);
         l_result.m_offsets.push_back(i);
-        if (l_valid)
+        if (l_length != 0)
         {
             l_result.m_chars += static_cast<wchar_t>(l_code);
             i += l_length;

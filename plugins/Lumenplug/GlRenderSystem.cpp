@@ -15,6 +15,7 @@
 #include "GlWindowRenderer.h"
 #include "GlxDisplay.h"
 
+#include <Velmor3D/mesh/Pattern.h>
 #include <Velmor3D/render_system/Log.h>
 
 #include <epoxy/gl.h>
@@ -85,9 +86,31 @@ void GlRenderSystem::Cleanup()
                     l_uiHeld);
 }
 
-void GlRenderSystem::DisplayPattern(Velmor3D::eDRAW_TYPE, Velmor3D::Pattern*)
+void GlRenderSystem::DisplayPattern(Velmor3D::eDRAW_TYPE, Velmor3D::Pattern* p_pPattern)
 {
-    // The engine has no pattern class yet whose vertices a polyline could be drawn from.
+    if (!HasContext() || !p_pPattern || p_pPattern->GetNumVertex() == 0)
+    {
+        return;
+    }
+    // A line has no normal to be lit by: it shows the diffuse colour of the pass applied, untextured.
+    GLfloat l_colour[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, l_colour);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    for (int l_iUnit = m_iTextureUnits - 1; l_iUnit >= 0; --l_iUnit)
+    {
+        glActiveTexture(GLenum(GL_TEXTURE0 + l_iUnit));
+        glDisable(GL_TEXTURE_2D);
+    }
+    glColor4fv(l_colour);
+    glBegin(GL_LINE_STRIP);
+    for (unsigned int l_uiIndex = 0; l_uiIndex < p_pPattern->GetNumVertex(); ++l_uiIndex)
+    {
+        glVertex3fv(p_pPattern->GetVertex(l_uiIndex)->GetConstPtr());
+    }
+    glEnd();
+    glPopAttrib();
+    GlStatistics::CountDrawCall();
 }
 
 Velmor3D::ShaderObject* GlRenderSystem::CreateVertexShader()

@@ -37,6 +37,7 @@ public:
     // Gives back the windows' off-screen targets, runs what is queued and deletes what is still held, on
     // the spare context; reports the objects made and those that were still held.
     void Cleanup() override;
+    // The polyline as a line strip, whatever the draw type, under the current transformations.
     void DisplayPattern(Velmor3D::eDRAW_TYPE p_eDisplayMode, Velmor3D::Pattern* p_pPattern) override;
     Velmor3D::ShaderObject* CreateVertexShader() override;
     Velmor3D::ShaderObject* CreateFragmentShader() override;

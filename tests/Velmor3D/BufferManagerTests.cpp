@@ -264,13 +264,40 @@ TEST_F(BufferManagerTest, AssertionsNameTheExpressionAndTheOperationAndChangeNot
         String m_expression;
         String m_function;
     };
+    const String l_deleted = "! p_pBuffer.null()";
+    const String l_unassigned = "p_pBuffer != NULL && p_uiID != 0";
+    // Each element type's register names its operations after its own type.
     const Case l_cases[] = {
-        {"EmptyBufferDeleted", [] { BufferManager::DeleteBuffer<float>(BufferPtr()); }, "! p_pBuffer.null()",
-         "Velmor3D::BufferManager::TBuffers<T>::DeleteBuffer"},
-        {"NullBufferUnassigned", [] { BufferManager::UnassignBuffer<float>(3, nullptr); },
-         "p_pBuffer != NULL && p_uiID != 0", "Velmor3D::BufferManager::TBuffers<T>::UnassignBuffer"},
+        {"EmptyBufferDeleted", [] { BufferManager::DeleteBuffer<float>(BufferPtr()); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<float>::DeleteBuffer"},
+        {"NullBufferUnassigned", [] { BufferManager::UnassignBuffer<float>(3, nullptr); }, l_unassigned,
+         "Velmor3D::BufferManager::TBuffers<float>::UnassignBuffer"},
         {"IdentifierZeroUnassigned", [l_pRaw] { BufferManager::UnassignBuffer<float>(0, l_pRaw); },
-         "p_pBuffer != NULL && p_uiID != 0", "Velmor3D::BufferManager::TBuffers<T>::UnassignBuffer"},
+         l_unassigned, "Velmor3D::BufferManager::TBuffers<float>::UnassignBuffer"},
+        {"DoubleDeleted", [] { BufferManager::DeleteBuffer<double>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<double>::DeleteBuffer"},
+        {"IntDeleted", [] { BufferManager::DeleteBuffer<int>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<int>::DeleteBuffer"},
+        {"UnsignedIntDeleted", [] { BufferManager::DeleteBuffer<unsigned int>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<unsigned int>::DeleteBuffer"},
+        {"BoolDeleted", [] { BufferManager::DeleteBuffer<bool>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<bool>::DeleteBuffer"},
+        {"CharDeleted", [] { BufferManager::DeleteBuffer<char>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<char>::DeleteBuffer"},
+        {"UnsignedCharDeleted", [] { BufferManager::DeleteBuffer<unsigned char>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<unsigned char>::DeleteBuffer"},
+        {"LongDeleted", [] { BufferManager::DeleteBuffer<long>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<long>::DeleteBuffer"},
+        {"UnsignedLongDeleted", [] { BufferManager::DeleteBuffer<unsigned long>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<unsigned long>::DeleteBuffer"},
+        {"LongLongDeleted", [] { BufferManager::DeleteBuffer<long long>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<long long>::DeleteBuffer"},
+        {"UnsignedLongLongDeleted", [] { BufferManager::DeleteBuffer<unsigned long long>({}); }, l_deleted,
+         "Velmor3D::BufferManager::TBuffers<unsigned long long>::DeleteBuffer"},
+        {"UnsignedCharUnassigned", [] { BufferManager::UnassignBuffer<unsigned char>(1, nullptr); },
+         l_unassigned, "Velmor3D::BufferManager::TBuffers<unsigned char>::UnassignBuffer"},
+        {"UnsignedLongLongUnassigned", [] { BufferManager::UnassignBuffer<unsigned long long>(1, nullptr); },
+         l_unassigned, "Velmor3D::BufferManager::TBuffers<unsigned long long>::UnassignBuffer"},
     };
     for (const Case& l_case : l_cases)
     {

@@ -1,6 +1,8 @@
 #include "../../Velmor3D/src/render_system/FrameTiming.h"
 
 #include <Velmor3D/mesh/Mesh.h>
+#include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/render_system/BufferManager.h>
 #include <Velmor3D/render_system/FrameEvent.h>
 #include <Velmor3D/render_system/FrameListener.h>
 #include <Velmor3D/render_system/RenderWindow.h>
@@ -174,6 +176,33 @@ TEST_F(FrameLoop, RemovedObjectsLiveUntilTheNextRender)
     m_pRoot->RenderOneFrame();
     EXPECT_TRUE(l_watch.null());
     EXPECT_EQ(Count("SubmeshRenderer::Draw"), 0u);
+}
+
+// The plug-in gives back the buffers of a renderer that goes: the buffer manager hears of them in the next
+// frame and releases them at its end, so that a long run does not keep every buffer it ever made.
+TEST_F(FrameLoop, TheBuffersOfASubmeshThatGoesAreReleasedByTheFrameAfter)
+{
+    const std::vector<BufferManager::TBuffers<float>::BufferPtr> l_before =
+        BufferManager::GetBuffers<float>().GetBuffers();
+    SharedPtr<Geometry> l_pBox =
+        m_pScene->CreatePrimitive("Box", Mesh::eCube, "BoxMesh", {}, {1.0f, 1.0f, 1.0f});
+    const std::vector<BufferManager::TBuffers<float>::BufferPtr>& l_registered =
+        BufferManager::GetBuffers<float>().GetBuffers();
+    ASSERT_EQ(l_registered.size(), l_before.size() + 7);
+    std::vector<WeakPtr<Buffer3D<float>>> l_watched(l_registered.begin() + l_before.size(),
+                                                    l_registered.end());
+
+    m_pScene->RemoveGeometry(l_pBox);
+    l_pBox.reset();
+    MeshManager::RemoveElement("BoxMesh");
+    m_pWindow->Focus();
+    m_pRoot->RenderOneFrame();
+    m_pRoot->RenderOneFrame();
+    EXPECT_EQ(BufferManager::GetBuffers<float>().GetBuffers(), l_before);
+    for (const WeakPtr<Buffer3D<float>>& l_buffer : l_watched)
+    {
+        EXPECT_TRUE(l_buffer.null());
+    }
 }
 
 TEST_F(FrameLoop, WindowIndicesAreNeverReused)

@@ -4,6 +4,7 @@
 
 #include <clocale>
 
+using Velmor::String;
 using Velmor3D::Log;
 
 namespace
@@ -57,6 +58,75 @@ TEST_F(LogTest, FormattedMessagesStopAt255Characters)
     const std::string l_accents = std::string(254, 'a') + "\xc3\xa9\xc3\xa9";
     Log::LogMessage("%s", l_accents.c_str());
     EXPECT_EQ(ReadBytes(m_log), l_exact + "\n" + l_long.substr(0, 255) + "\n" + std::string(254, 'a') + "\n");
+}
+
+namespace
+{
+struct EscapeCase
+{
+    const char* name;
+    std::string text;
+    std::string written;
+};
+
+void PrintTo(const EscapeCase& p_case, std::ostream* p_stream)
+{
+    *p_stream << p_case.name;
+}
+
+class LogEscapes : public LogTest, public ::testing::WithParamInterface<EscapeCase>
+{
+};
+} // namespace
+
+// Both the text forms and the formatted ones write the same escapes.
+TEST_P(LogEscapes, WhatATerminalActsOn)
+{
+    Log::SetFileName(m_log);
+    Log::LogMessage(GetParam().text);
+    Log::LogMessage("%s", GetParam().text.c_str());
+    Log::LogMessage(std::wstring(String(GetParam().text).wchar_str()));
+    const std::string l_line = GetParam().written + "\n";
+    EXPECT_EQ(ReadBytes(m_log), l_line + l_line + l_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, LogEscapes,
+    ::testing::Values(EscapeCase{"Escape", "a\x1b[2Jb", "a\\x1b[2Jb"},
+                      EscapeCase{"CarriageReturn", "shown\rhidden", "shown\\rhidden"},
+                      EscapeCase{"LineFeed", "one\ntwo", "one\\ntwo"},
+                      EscapeCase{"BellBackspaceAndDelete", "\x07\x08\x7f", "\\x07\\x08\\x7f"},
+                      EscapeCase{"TabStays", "a\tb", "a\tb"},
+                      EscapeCase{"ControlOfTheUpperHalf",
+                                 "a\xc2\x9b"
+                                 "31mb",
+                                 "a\\u009b31mb"},
+                      EscapeCase{"AccentsAndBackslashesStay", "sc\xc3\xa8ne C:\\x", "sc\xc3\xa8ne C:\\x"}),
+    [](const ::testing::TestParamInfo<EscapeCase>& p_info) { return std::string(p_info.param.name); });
+
+TEST_F(LogTest, BytesThatStartNoCharacterAreEscaped)
+{
+    Log::SetFileName(m_log);
+    Log::LogMessage(std::string("a\x9b"
+                                "31m\xe9\0z",
+                                8));
+    EXPECT_EQ(ReadBytes(m_log), "a\\x9b31m\\xe9\\x00z\n");
+}
+
+// The escapes count within the 255 characters, and none is cut in two.
+TEST_F(LogTest, EscapesKeepFormattedMessagesWithin255Characters)
+{
+    Log::SetFileName(m_log);
+    const std::string l_escapes(100, '\x1b');
+    Log::LogMessage("%s", l_escapes.c_str());
+    const std::string l_shifted = std::string(2, 'a') + l_escapes;
+    Log::LogMessage("%s", l_shifted.c_str());
+    std::string l_written;
+    for (int i = 0; i < 63; ++i)
+    {
+        l_written += "\\x1b";
+    }
+    EXPECT_EQ(ReadBytes(m_log), l_written + "\n" + "aa" + l_written + "\n");
 }
 
 TEST_F(LogTest, NumbersUseADecimalPointWhateverTheLocale)

@@ -1,5 +1,7 @@
 #include "MaterialEngine.h"
 
+#include <FileSizeLimit.h>
+
 #include <Velmor3D/scene/Material.h>
 #include <Velmor3D/scene/MaterialLoader.h>
 #include <Velmor3D/scene/MaterialManager.h>
@@ -242,6 +244,13 @@ protected:
         l_text.replace(l_text.find("%s"), 2, PathOf("wood.png"));
         return l_text;
     }
+
+    void ExpectFailureLogged(const std::string& p_library) const
+    {
+        ASSERT_FALSE(LogLines().empty());
+        EXPECT_EQ(LogLines().back(),
+                  "MaterialManager :: Write - can't write the material library " + p_library);
+    }
 };
 } // namespace
 
@@ -285,4 +294,45 @@ TEST_F(MaterialLibrary, AFailedWriteIsReportedAndLogged)
     ASSERT_TRUE(l_file.IsOk());
     EXPECT_FALSE(MaterialLoader().SaveToFile(l_file, l_pLarge));
     EXPECT_FALSE(MaterialLoader().SaveToFile(l_file, SharedPtr<Material>()));
+}
+
+TEST_F(MaterialLibrary, ALibraryThatDoesNotReachTheDiskLeavesThePreviousOneOrNone)
+{
+    MakeWood();
+    const std::string l_library = PathOf("scene.vmtl");
+    ASSERT_TRUE(MaterialManager::Write(PathOf("scene.vscn")));
+    MaterialManager::CreateMaterial("Bare", 0);
+    const std::vector<std::string> l_names = NamesIn(m_folder);
+    for (const char* l_scene : {"scene.vscn", "other.vscn"})
+    {
+        // Less than a stream buffer: only the last write of the file can meet the limit.
+        FileSizeLimit l_fullDisk(WoodText().size() / 2);
+        EXPECT_FALSE(MaterialManager::Write(PathOf(l_scene))) << l_scene;
+    }
+    EXPECT_EQ(ReadBytes(l_library), WoodText());
+    EXPECT_EQ(NamesIn(m_folder), l_names) << "no other library, nothing half-written";
+    ExpectFailureLogged(PathOf("other.vmtl"));
+}
+
+TEST_F(MaterialLibrary, ALibraryOnAFullDeviceIsAFailure)
+{
+    MakeWood();
+    std::filesystem::create_symlink("/dev/full", PathOf("scene.vmtl"));
+    EXPECT_FALSE(MaterialManager::Write(PathOf("scene.vscn")));
+    ExpectFailureLogged(PathOf("scene.vmtl"));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("scene.vmtl")));
+}
+
+TEST_F(MaterialLibrary, ALibraryInAReadOnlyFolderIsAFailureThatLeavesNoFile)
+{
+    MakeWood();
+    const std::string l_folder = PathOf("locked");
+    if (!MakeReadOnlyFolder(l_folder))
+    {
+        GTEST_SKIP() << "this process may write in a read-only folder (root): the size limit covers the "
+                        "failure instead";
+    }
+    EXPECT_FALSE(MaterialManager::Write(l_folder + "/scene.vscn"));
+    ExpectFailureLogged(l_folder + "/scene.vmtl");
+    EXPECT_TRUE(std::filesystem::is_empty(l_folder));
 }

@@ -92,3 +92,34 @@ inline ::testing::AssertionResult Near(const Velmor::Math::Point<float, 3>& p_ac
     }
     return ::testing::AssertionSuccess();
 }
+
+// The indices of a face's corners.
+inline std::vector<int> Indices(const Velmor3D::Face& p_face)
+{
+    return {p_face.corners[0].vertex->index, p_face.corners[1].vertex->index,
+            p_face.corners[2].vertex->index};
+}
+
+// A face as a test expects it: the indices of its corners and their texture coordinates.
+struct ExpectedFace
+{
+    std::vector<int> indices;
+    std::vector<Velmor::Math::Point<float, 3>> texCoords;
+};
+
+// The faces, in order, are those.
+inline void ExpectFaces(const std::vector<Velmor3D::SmoothingGroup::FacePtr>& p_faces,
+                        const std::vector<ExpectedFace>& p_expected)
+{
+    ASSERT_EQ(p_faces.size(), p_expected.size());
+    for (size_t l_face = 0; l_face < p_expected.size(); ++l_face)
+    {
+        EXPECT_EQ(Indices(*p_faces[l_face]), p_expected[l_face].indices) << "face " << l_face;
+        for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+        {
+            EXPECT_TRUE(
+                Near(p_faces[l_face]->corners[l_corner].texCoord, p_expected[l_face].texCoords[l_corner]))
+                << "face " << l_face << " corner " << l_corner;
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "MeshEngine.h"
 
+#include <FileSizeLimit.h>
+
 #include <Velmor3D/mesh/MeshLoader.h>
 
 #include <cstdint>
@@ -184,6 +186,55 @@ TEST_F(MeshLoaderTest, NamesThatLeaveTheFolderAreNotWritten)
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("outside.vmsh")));
     EXPECT_TRUE(std::filesystem::is_empty(PathOf("meshes")));
+}
+
+TEST_F(MeshLoaderTest, AMeshFileThatDoesNotReachTheDiskLeavesThePreviousOneOrNone)
+{
+    const std::string l_previous = CubeFile();
+    const MeshPtr l_pCube = Velmor3D::MeshManager::GetElementByName("cube");
+    // A submesh more, so that a file written in full would differ from the previous one.
+    l_pCube->CreateSubmesh(0);
+    const std::string l_folder = PathOf("others");
+    std::filesystem::create_directory(l_folder);
+    {
+        // Less than a stream buffer: only the last write of the file can meet the limit.
+        FileSizeLimit l_fullDisk(l_previous.size() / 2);
+        EXPECT_FALSE(MeshLoader().SaveToFile(m_folder.string(), l_pCube));
+        EXPECT_FALSE(MeshLoader().SaveToFile(l_folder, l_pCube));
+        EXPECT_FALSE(Velmor3D::MeshManager::Write(l_folder + "/scene.vscn"));
+    }
+    EXPECT_EQ(ReadBytes(PathOf("cube.vmsh")), l_previous);
+    EXPECT_TRUE(std::filesystem::is_empty(l_folder));
+    EXPECT_TRUE(MeshLoader().LoadFromFile(l_folder + "/cube.vmsh").null());
+}
+
+TEST_F(MeshLoaderTest, AMeshFileOnAFullDeviceIsAFailure)
+{
+    const MeshPtr l_pCube = Create(Mesh::eCube, {}, {2, 2, 2}, "cube");
+    l_pCube->SetNormals(false);
+    std::filesystem::create_symlink("/dev/full", PathOf("cube.vmsh"));
+    EXPECT_FALSE(MeshLoader().SaveToFile(m_folder.string(), l_pCube));
+    EXPECT_EQ(LogLines().back(),
+              "MeshLoader :: SaveToFile - can't write the mesh file " + PathOf("cube.vmsh"));
+    EXPECT_FALSE(Velmor3D::MeshManager::Write(PathOf("scene.vscn")));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("cube.vmsh")));
+}
+
+TEST_F(MeshLoaderTest, AMeshFileInAReadOnlyFolderIsAFailureThatLeavesNoFile)
+{
+    const MeshPtr l_pCube = Create(Mesh::eCube, {}, {2, 2, 2}, "cube");
+    l_pCube->SetNormals(false);
+    const std::string l_folder = PathOf("locked");
+    if (!MakeReadOnlyFolder(l_folder))
+    {
+        GTEST_SKIP() << "this process may write in a read-only folder (root): the size limit covers the "
+                        "failure instead";
+    }
+    EXPECT_FALSE(MeshLoader().SaveToFile(l_folder, l_pCube));
+    EXPECT_EQ(LogLines().back(),
+              "MeshLoader :: SaveToFile - can't create the mesh file " + l_folder + "/cube.vmsh");
+    EXPECT_FALSE(Velmor3D::MeshManager::Write(l_folder + "/scene.vscn"));
+    EXPECT_TRUE(std::filesystem::is_empty(l_folder));
 }
 
 namespace

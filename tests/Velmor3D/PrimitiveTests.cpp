@@ -160,11 +160,13 @@ TEST_F(PrimitiveTest, NegativeHeightsBuildDownwardsAndAreStoredPositive)
     EXPECT_FLOAT_EQ(static_cast<CylindricMesh&>(*l_pCylinder).GetHeight(), 3.0f);
 }
 
-TEST_F(PrimitiveTest, FewerThanThreeSidesBuildNothing)
+// A cone is refused below three sides, with its line; a cylinder stays empty below two, without one.
+TEST_F(PrimitiveTest, TooFewSidesBuildNothing)
 {
-    for (const Mesh::eTYPE l_eType : {Mesh::eCone, Mesh::eCylinder})
+    const std::pair<Mesh::eTYPE, unsigned int> l_fewest[] = {{Mesh::eCone, 3}, {Mesh::eCylinder, 2}};
+    for (const auto& [l_eType, l_fewestSides] : l_fewest)
     {
-        for (unsigned int l_sides = 0; l_sides < 3; ++l_sides)
+        for (unsigned int l_sides = 0; l_sides < l_fewestSides; ++l_sides)
         {
             const MeshPtr l_pMesh = Create(l_eType, {l_sides}, {1, 1}, "few");
             ASSERT_FALSE(l_pMesh.null());
@@ -174,11 +176,31 @@ TEST_F(PrimitiveTest, FewerThanThreeSidesBuildNothing)
     }
     const std::vector<std::string> l_expected = {"Cone - few - Nb Faces : 0, at least 3 needed",
                                                  "Cone - few - Nb Faces : 1, at least 3 needed",
-                                                 "Cone - few - Nb Faces : 2, at least 3 needed",
-                                                 "Cylindre - few - Nb Faces : 0, at least 3 needed",
-                                                 "Cylindre - few - Nb Faces : 1, at least 3 needed",
-                                                 "Cylindre - few - Nb Faces : 2, at least 3 needed"};
+                                                 "Cone - few - Nb Faces : 2, at least 3 needed"};
     EXPECT_EQ(LogLines(), l_expected);
+}
+
+// Its two circle points face each other across the axis: the caps and the side lie flat in the xy plane.
+TEST_F(PrimitiveTest, CylinderOfTwoSidesBuildsFlat)
+{
+    const MeshPtr l_pMesh = Create(Mesh::eCylinder, {2}, {1, 1}, "y");
+    ASSERT_EQ(l_pMesh->GetNbSubmeshes(), 1u);
+    const auto& l_pSubmesh = l_pMesh->GetSubmesh(0);
+    const std::vector<Point3> l_vertices = {{1, 0, 0},  {1, 1, 0}, {-1, 0, 0},
+                                            {-1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+    ASSERT_EQ(l_pSubmesh->GetNbVertex(), l_vertices.size());
+    for (unsigned int l_index = 0; l_index < l_vertices.size(); ++l_index)
+    {
+        EXPECT_TRUE(Near(*l_pSubmesh->GetVertex(l_index), l_vertices[l_index], 1e-6f))
+            << "vertex " << l_index;
+    }
+    ASSERT_EQ(l_pSubmesh->GetNbSmoothGroups(), 3u);
+    EXPECT_EQ(l_pSubmesh->GetSmoothGroup(0)->faces.size(), 2u);
+    EXPECT_EQ(l_pSubmesh->GetSmoothGroup(1)->faces.size(), 4u);
+    EXPECT_EQ(l_pSubmesh->GetSmoothGroup(2)->faces.size(), 2u);
+    EXPECT_EQ(Indices(*l_pSubmesh->GetSmoothGroup(0)->faces[0]), (std::vector<unsigned int>{2, 0, 5}));
+    EXPECT_EQ(Indices(*l_pSubmesh->GetSmoothGroup(1)->faces[2]), (std::vector<unsigned int>{2, 0, 1}));
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Cylindre - y - NbVertex : 6"});
 }
 
 TEST_F(PrimitiveTest, CountsBeyondWhatASubmeshHoldsBuildNothing)

@@ -67,6 +67,12 @@ const FileCase g_fileCases[] = {
      "light L\n{\ntype Spot_Light\nposition 1 2 3\n}\n",
      {"Error Line #3 / Unknown light type : Spot_Light",
       "Error Line #4 / Light not initialised. Have you set it's type ?"}},
+    {"ControlCharactersOfALineAreEscaped",
+     "bogus \x1b[2J\rline\n",
+     {"Parser not found @ line #1 : bogus \\x1b[2J\\rline"}},
+    {"ControlCharactersOfAValueAreEscaped",
+     "light L\n{\ntype \x1b]0;title\x07\r\n}\n",
+     {"Error Line #3 / Unknown light type : \\x1b]0;title\\x07"}},
     {"UnknownMeshTypeIsCaseSensitive",
      "object O\n{\nmesh\n{\ntype Cube 1 1 1\n}\n}\n",
      {"Error Line #5 / Unknown mesh type : Cube"}},
@@ -180,12 +186,39 @@ TEST_F(SceneFileEngine, UnclosedObjectStaysOutOfTheScene)
     EXPECT_EQ(m_pMainScene->GetNbGeometries(), 0u);
 }
 
-TEST_F(SceneFileEngine, FileThatCannotBeOpenedIsNotCreated)
+TEST_F(SceneFileEngine, FileThatCannotBeOpenedIsNamedInTheLogAndNotCreated)
 {
     const std::string l_path = PathOf("missing.vscn");
     EXPECT_FALSE(SceneFileParser().ParseFile(l_path));
     EXPECT_FALSE(std::filesystem::exists(l_path));
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"SceneFileParser : Can't open file [" + l_path + "]"});
+}
+
+// Two files with the same names loaded into one scene: the second one's objects come under renamed keys,
+// and everything both files describe is drawn.
+TEST_F(SceneFileEngine, ASecondFileOfTheSameNamesIsDrawnBesideTheFirst)
+{
+    const std::string l_text = "scene_node Base\n{\n}\nscene_node Arm\n{\nattach_to Base\n}\n"
+                               "object Box\n{\nparent Arm\nmesh\n{\ntype cube 1 1 1\n}\n}\n"
+                               "object Loose\n{\nparent RootNode\nmesh\n{\ntype plane 1 1 1 1\n}\n}\n"
+                               "light Lamp\n{\ntype point_light\n}\n";
+    const auto l_drawn = [this](const std::string& p_function)
+    {
+        m_pMainScene->CreateList(Velmor3D::eFlat, false);
+        CallRecorder::Instance().Clear();
+        m_pMainScene->Render(Velmor3D::eTriangles, 0.0f);
+        return CallRecorder::Instance().CallsTo(p_function).size();
+    };
+    ASSERT_TRUE(Parse(l_text, "first.vscn"));
+    const size_t l_draws = l_drawn("SubmeshRenderer::Draw");
+    ASSERT_GE(l_draws, 2u);
+    ASSERT_TRUE(Parse(l_text, "second.vscn"));
+    EXPECT_EQ(l_drawn("SubmeshRenderer::Draw"), 2 * l_draws);
+    EXPECT_EQ(l_drawn("LightRenderer::Enable"), 2u);
+    EXPECT_EQ(m_pMainScene->GetNode("TmpScene_Arm")->GetParent(),
+              m_pMainScene->GetNode("TmpScene_Base").get());
+    EXPECT_EQ(m_pMainScene->GetGeometry("TmpScene_Loose")->GetParent(), m_pMainScene->GetRootNode().get());
+    EXPECT_EQ(m_pMainScene->GetGeometry("Loose")->GetParent(), m_pMainScene->GetRootNode().get());
 }
 
 TEST_F(SceneFileEngine, LongLineIsReadWhole)

@@ -233,6 +233,21 @@ TEST_F(SceneFormat, PrimitivesTakeTheirParametersInOrder)
               l_lines.end());
 }
 
+// A cylinder is built from two sides on, which the file's bounds let through; one of a single side is an
+// empty mesh that nothing reports.
+TEST_F(SceneFormat, CylindersBuildFromTwoSides)
+{
+    ASSERT_TRUE(Parse("object Flat\n{\nmesh\n{\ntype cylinder 2 1 1\n}\n}\n"
+                      "object Thin\n{\nmesh\n{\ntype cylinder 1 1 1\n}\n}\n"));
+    EXPECT_TRUE(FaultLines().empty());
+    EXPECT_EQ(m_pMainScene->GetGeometry("Flat")->GetMesh()->GetNbFaces(), 8u);
+    EXPECT_EQ(m_pMainScene->GetGeometry("Thin")->GetMesh()->GetNbSubmeshes(), 0u);
+    for (const std::string& l_line : LogLines())
+    {
+        EXPECT_EQ(l_line.find("Thin - "), std::string::npos) << l_line;
+    }
+}
+
 TEST_F(SceneFormat, PassLinesSetThePass)
 {
     const Velmor::Templates::SharedPtr<Pass> l_pPass =

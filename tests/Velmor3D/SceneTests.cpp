@@ -5,6 +5,8 @@
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SceneManager.h>
 
+#include <set>
+
 using namespace Velmor3D;
 using Velmor::String;
 using Velmor::Templates::SharedPtr;
@@ -388,24 +390,30 @@ protected:
 };
 } // namespace
 
-TEST_F(SceneMerge, AClashingNameTakesTheOtherScenesPrefixAndAnObjectWhoseKeysAreBothTakenIsDropped)
+TEST_F(SceneMerge, AClashingNameTakesTheOtherScenesPrefixAsManyTimesAsItTakes)
 {
     const Scene::LightPtr l_pOwnLamp = m_pScene->CreateLight(Light::ePoint, "Lamp");
     m_pScene->CreateLight(Light::ePoint, "Torch");
     m_pScene->CreateLight(Light::ePoint, "TmpScene_Torch");
     const Scene::LightPtr l_pLamp = m_pTmp->CreateLight(Light::eSpot, "Lamp");
-    const WeakPtr<Light> l_torch(m_pTmp->CreateLight(Light::eSpot, "Torch"));
+    const Scene::LightPtr l_pTorch = m_pTmp->CreateLight(Light::eSpot, "Torch");
     const Scene::LightPtr l_pFresh = m_pTmp->CreateLight(Light::eSpot, "Fresh");
     m_pScene->Merge(m_pTmp);
 
     EXPECT_EQ(LightNames(*m_pScene),
-              (std::vector<String>{"Fresh", "Lamp", "TmpScene_Lamp", "TmpScene_Torch", "Torch"}));
+              (std::vector<String>{"Fresh", "Lamp", "TmpScene_Lamp", "TmpScene_TmpScene_Torch",
+                                   "TmpScene_Torch", "Torch"}));
     EXPECT_EQ(m_pScene->GetLights()["Lamp"], l_pOwnLamp);
     EXPECT_EQ(m_pScene->GetLights()["TmpScene_Lamp"], l_pLamp);
     EXPECT_EQ(l_pLamp->GetName(), "Lamp");
     EXPECT_EQ(m_pScene->GetLights()["Fresh"], l_pFresh);
-    EXPECT_TRUE(l_torch.null());
+    EXPECT_EQ(m_pScene->GetLights()["TmpScene_TmpScene_Torch"], l_pTorch);
     EXPECT_TRUE(m_pTmp->GetLights().empty());
+
+    // A light kept under another key than its name still leaves the table when it is removed.
+    m_pScene->RemoveLight(l_pLamp);
+    EXPECT_EQ(m_pScene->GetLights().count("TmpScene_Lamp"), 0u);
+    EXPECT_EQ(m_pScene->GetLights()["Lamp"], l_pOwnLamp);
 }
 
 TEST_F(SceneMerge, WhatHungOnTheOtherRootHangsOnThisOneAndTheRestKeepsItsParents)
@@ -439,6 +447,163 @@ TEST_F(SceneMerge, WhatHungOnTheOtherRootHangsOnThisOneAndTheRestKeepsItsParents
     EXPECT_TRUE(l_pBox->HasListsCreated());
     EXPECT_TRUE(l_pHeld->HasListsCreated());
 }
+
+namespace
+{
+// Builds the same names in whichever scene it is given; p_tag, the scene's name, tells apart what must
+// not clash (the meshes, so that each geometry draws submeshes of its own).
+using SceneBuilder = void (*)(Scene& p_scene, const std::string& p_tag);
+
+void CubeOn(Scene& p_scene, const std::string& p_tag, const std::string& p_name, SceneNode* p_pNode)
+{
+    const Scene::GeometryPtr l_pCube =
+        p_scene.CreatePrimitive(p_name, Mesh::eCube, p_tag + p_name + "Mesh", {}, {1.0f, 1.0f, 1.0f});
+    p_pNode->AttachGeometry(l_pCube.get());
+}
+
+struct MergeClash
+{
+    const char* m_name;
+    SceneBuilder m_build;
+    // The keys of the main scene after the merge.
+    std::vector<String> m_nodes;
+    std::vector<String> m_geometries;
+    std::vector<String> m_lights;
+    std::vector<String> m_cameras;
+};
+
+void PrintTo(const MergeClash& p_case, std::ostream* p_stream)
+{
+    *p_stream << p_case.m_name;
+}
+
+const MergeClash g_mergeClashes[] = {
+    {"Node",
+     [](Scene& p_scene, const std::string& p_tag)
+     { CubeOn(p_scene, p_tag, p_tag + "Box", p_scene.CreateSceneNode("Base").get()); },
+     {"Base", "TmpScene_Base"},
+     {"MainSceneBox", "TmpSceneBox"},
+     {},
+     {}},
+    {"NestedNode",
+     [](Scene& p_scene, const std::string& p_tag)
+     {
+         const Scene::NodePtr l_pHand =
+             p_scene.CreateSceneNode("Hand", p_scene.CreateSceneNode(p_tag + "Arm"));
+         CubeOn(p_scene, p_tag, p_tag + "Glove", p_scene.CreateSceneNode("Finger", l_pHand).get());
+     },
+     {"Finger", "Hand", "MainSceneArm", "TmpSceneArm", "TmpScene_Finger", "TmpScene_Hand"},
+     {"MainSceneGlove", "TmpSceneGlove"},
+     {},
+     {}},
+    {"GeometryOnTheRoot",
+     [](Scene& p_scene, const std::string& p_tag)
+     { CubeOn(p_scene, p_tag, "Box", p_scene.GetRootNode().get()); },
+     {},
+     {"Box", "TmpScene_Box"},
+     {},
+     {}},
+    {"GeometryOnANode",
+     [](Scene& p_scene, const std::string& p_tag)
+     { CubeOn(p_scene, p_tag, "Box", p_scene.CreateSceneNode(p_tag + "Shelf").get()); },
+     {"MainSceneShelf", "TmpSceneShelf"},
+     {"Box", "TmpScene_Box"},
+     {},
+     {}},
+    {"Light",
+     [](Scene& p_scene, const std::string&) { p_scene.CreateLight(Light::ePoint, "Lamp"); },
+     {},
+     {},
+     {"Lamp", "TmpScene_Lamp"},
+     {}},
+    {"Camera",
+     [](Scene& p_scene, const std::string&) { p_scene.CreateCamera("Side", 10, 10, Viewport::e3DView); },
+     {},
+     {},
+     {},
+     {"Side", "TmpScene_Side"}},
+    {"EveryKeyTaken",
+     [](Scene& p_scene, const std::string& p_tag)
+     {
+         CubeOn(p_scene, p_tag, p_tag + "Box", p_scene.CreateSceneNode("Base").get());
+         if (p_tag == "MainScene")
+         {
+             CubeOn(p_scene, p_tag, "Chest", p_scene.CreateSceneNode("TmpScene_Base").get());
+         }
+     },
+     {"Base", "TmpScene_Base", "TmpScene_TmpScene_Base"},
+     {"Chest", "MainSceneBox", "TmpSceneBox"},
+     {},
+     {}},
+};
+
+class SceneMergeClash : public SceneMerge, public ::testing::WithParamInterface<MergeClash>
+{
+protected:
+    // The submeshes and lights that a frame of the scene draws, by the address the recorder prints, each
+    // as often as it is drawn.
+    static std::multiset<std::string> Drawn(Scene& p_scene)
+    {
+        p_scene.CreateList(eFlat, false);
+        CallRecorder::Instance().Clear();
+        p_scene.Render(eTriangles, 0.0f);
+        std::multiset<std::string> l_drawn;
+        for (const RecordedCall& l_call : CallRecorder::Instance().Calls())
+        {
+            if (l_call.m_function == "SubmeshRenderer::Draw" || l_call.m_function == "LightRenderer::Enable")
+            {
+                l_drawn.insert(l_call.m_arguments.substr(0, l_call.m_arguments.find(' ')));
+            }
+        }
+        return l_drawn;
+    }
+
+    // The keys of a table, each checked to be the name its object carries when p_renamed.
+    template <class Iterator>
+    static std::vector<String> Keys(Iterator p_begin, Iterator p_end, bool p_renamed)
+    {
+        std::vector<String> l_keys;
+        for (Iterator l_it = p_begin; l_it != p_end; ++l_it)
+        {
+            l_keys.push_back(l_it->first);
+            if (p_renamed)
+            {
+                EXPECT_EQ(l_it->second->GetName(), l_it->first);
+            }
+        }
+        return l_keys;
+    }
+};
+} // namespace
+
+// Whatever either scene drew before the merge, the main scene draws after it, once each: a node under its
+// own name or the renamed one, with its subtree, a geometry in its place, a light beside the other.
+TEST_P(SceneMergeClash, KeepsDrawingEveryObjectOfBothScenes)
+{
+    GetParam().m_build(*m_pScene, "MainScene");
+    GetParam().m_build(*m_pTmp, "TmpScene");
+    std::multiset<std::string> l_before = Drawn(*m_pScene);
+    const std::multiset<std::string> l_other = Drawn(*m_pTmp);
+    l_before.insert(l_other.begin(), l_other.end());
+    m_pScene->Merge(m_pTmp);
+
+    EXPECT_EQ(Drawn(*m_pScene), l_before);
+    EXPECT_EQ(Keys(m_pScene->GetNodesIterator(), m_pScene->GetNodesEnd(), true), GetParam().m_nodes);
+    EXPECT_EQ(Keys(m_pScene->GetGeometriesIterator(), m_pScene->GetGeometriesEnd(), true),
+              GetParam().m_geometries);
+    EXPECT_EQ(Keys(m_pScene->GetLightsIterator(), m_pScene->GetLightsEnd(), false), GetParam().m_lights);
+    for (const String& l_camera : GetParam().m_cameras)
+    {
+        EXPECT_EQ(m_pScene->CreateCamera(l_camera, 1, 1, Viewport::e3DView), nullptr)
+            << l_camera << " is held";
+    }
+    EXPECT_EQ(m_pTmp->GetNodesIterator(), m_pTmp->GetNodesEnd());
+    EXPECT_EQ(m_pTmp->GetNbGeometries(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clashes, SceneMergeClash, ::testing::ValuesIn(g_mergeClashes),
+                         [](const ::testing::TestParamInfo<MergeClash>& p_info)
+                         { return p_info.param.m_name; });
 
 TEST_F(SceneMerge, MovesObjectsByIdentity)
 {

@@ -7,6 +7,8 @@
 
 #include <RecordingEngine.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 using Velmor::String;
@@ -457,6 +459,38 @@ TEST_F(ShaderProgramTest, FailureFromFilesHoldsUntilASetter)
     WriteBytes(PathOf("fragment.glsl"), g_compiles);
     l_pProgram->SetVertexFile(StageFile("vertex", g_compiles));
     l_pProgram->SetFragmentFile(PathOf("fragment.glsl"));
+    l_pProgram->Initialise();
+    EXPECT_TRUE(l_pProgram->IsLinked());
+}
+
+TEST_F(ShaderProgramTest, AMissingFileIsLoggedOnceWhileItIsRetried)
+{
+    const std::string l_vertexMissing = "ShaderProgram :: LoadfromFile - can't load vertex shader";
+    const std::string l_fragmentMissing = "ShaderProgram :: LoadfromFile - can't load fragment shader";
+    const SharedPtr<ShaderProgram> l_pProgram = FromFiles(g_missing, g_compiles, "");
+    // A pass applies its program at every frame.
+    for (int l_frame = 0; l_frame < 5; ++l_frame)
+    {
+        l_pProgram->Initialise();
+    }
+    EXPECT_EQ(LogLines(), Lines{l_vertexMissing});
+    const Lines l_calls = Calls();
+    EXPECT_EQ(std::count(l_calls.begin(), l_calls.end(), "ShaderObject::LoadFromFile vertex vertex.glsl"), 5)
+        << "still retried";
+
+    // Another failure is news.
+    WriteBytes(PathOf("vertex.glsl"), g_compiles);
+    std::filesystem::remove(PathOf("fragment.glsl"));
+    l_pProgram->Initialise();
+    l_pProgram->Initialise();
+    EXPECT_EQ(LogLines(), (Lines{l_vertexMissing, l_fragmentMissing}));
+
+    // So is the same failure after a setter.
+    l_pProgram->SetFragmentFile(PathOf("fragment.glsl"));
+    l_pProgram->Initialise();
+    EXPECT_EQ(LogLines(), (Lines{l_vertexMissing, l_fragmentMissing, l_fragmentMissing}));
+
+    WriteBytes(PathOf("fragment.glsl"), g_compiles);
     l_pProgram->Initialise();
     EXPECT_TRUE(l_pProgram->IsLinked());
 }

@@ -6,6 +6,7 @@
 #include <Velmor3D/render_system/RenderSystem.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using Velmor::Templates::SharedPtr;
@@ -28,15 +29,19 @@ protected:
         l_pFace->SetTexCoordV3(0, 1);
     }
 
-    static std::vector<int> Indices(const Velmor3D::Face& p_face)
-    {
-        return {p_face.corners[0].vertex->index, p_face.corners[1].vertex->index,
-                p_face.corners[2].vertex->index};
-    }
-
     static Submesh::Point3Ptr Centre(const Point3& p_centre = Point3())
     {
         return Submesh::Point3Ptr(new Point3(p_centre));
+    }
+
+    // The point a pass makes for the edge (1, 0, 0)-(0, 1, 0) of the corner triangle: (h, h, 0), h about
+    // 0.7071.
+    static Point3 FirstEdgePoint()
+    {
+        Submesh l_plain(1);
+        AddCornerTriangle(l_plain);
+        l_plain.Subdivide(ePNTriangles, Centre());
+        return *l_plain.GetVertex(3);
     }
 };
 
@@ -70,28 +75,16 @@ TEST_P(TriangleAboutTheOrigin, SplitsIntoFourOnTheSphere)
         EXPECT_TRUE(Near(*l_submesh.GetVertex(l_index), l_vertices[l_index])) << "vertex " << l_index;
     }
 
-    struct Child
-    {
-        std::vector<int> indices;
-        std::vector<Point3> texCoords;
-    };
     const Point3 tP(0, 0, 0), tQ(1, 0, 0), tR(0, 1, 0);
     const Point3 tPQ(0.5f, 0, 0), tQR(0.5f, 0.5f, 0), tPR(0, 0.5f, 0);
-    const std::vector<Child> l_children = {{{0, 3, 5}, {tP, tPQ, tPR}},
-                                           {{1, 4, 3}, {tQ, tQR, tPQ}},
-                                           {{2, 5, 4}, {tR, tPR, tQR}},
-                                           {{3, 4, 5}, {tPQ, tQR, tPR}}};
     const auto& l_faces = l_submesh.GetSmoothGroup(0)->faces;
-    ASSERT_EQ(l_faces.size(), l_children.size());
-    for (size_t l_face = 0; l_face < l_children.size(); ++l_face)
+    ExpectFaces(l_faces, {{{0, 3, 5}, {tP, tPQ, tPR}},
+                          {{1, 4, 3}, {tQ, tQR, tPQ}},
+                          {{2, 5, 4}, {tR, tPR, tQR}},
+                          {{3, 4, 5}, {tPQ, tQR, tPR}}});
+    ASSERT_EQ(l_faces.size(), 4u);
+    for (size_t l_face = 0; l_face < l_faces.size(); ++l_face)
     {
-        EXPECT_EQ(Indices(*l_faces[l_face]), l_children[l_face].indices) << "face " << l_face;
-        for (size_t l_corner = 0; l_corner < 3; ++l_corner)
-        {
-            EXPECT_TRUE(
-                Near(l_faces[l_face]->corners[l_corner].texCoord, l_children[l_face].texCoords[l_corner]))
-                << "face " << l_face << " corner " << l_corner;
-        }
         EXPECT_GT(FlatNormal(*l_faces[l_face]).DotProduct(l_parentNormal), 0.0f) << "face " << l_face;
         EXPECT_FALSE(l_faces[l_face]->corners[0].smoothNormal.null()) << "face " << l_face;
     }
@@ -135,6 +128,102 @@ TEST_F(SubdivisionTest, AnEdgePointOnAVertexReusesIt)
     EXPECT_EQ(Indices(*l_submesh.GetSmoothGroup(0)->faces[0]), (std::vector<int>{0, 3, 5}));
 }
 
+namespace
+{
+using Point3 = Velmor::Math::Point<float, 3>;
+
+// A vertex placed near the first edge point of the corner triangle, before the pass.
+struct NearVertexCase
+{
+    const char* name;
+    Point3 (*place)(const Point3& p_edgePoint);
+    bool reused;
+};
+
+void PrintTo(const NearVertexCase& p_case, std::ostream* p_stream)
+{
+    *p_stream << p_case.name;
+}
+
+float Steps(float p_value, int p_steps)
+{
+    for (; p_steps > 0; --p_steps)
+    {
+        p_value = std::nextafter(p_value, 2.0f);
+    }
+    for (; p_steps < 0; ++p_steps)
+    {
+        p_value = std::nextafter(p_value, -2.0f);
+    }
+    return p_value;
+}
+
+const float g_tolerance = std::numeric_limits<float>::epsilon();
+
+class EdgePointNearAVertex : public SubdivisionTest, public ::testing::WithParamInterface<NearVertexCase>
+{
+};
+} // namespace
+
+// Near 0.7071 a float step is half the tolerance; at 0 the steps are far smaller than it, and a vertex
+// just below 0 sits in another cell of the look-up than the point.
+TEST_P(EdgePointNearAVertex, IsReusedWithinTheToleranceOfEveryCoordinate)
+{
+    const Point3 l_edgePoint = FirstEdgePoint();
+    ASSERT_EQ(l_edgePoint[2], 0.0f);
+    Submesh l_submesh(1);
+    AddCornerTriangle(l_submesh);
+    l_submesh.AddVertex(GetParam().place(l_edgePoint));
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    const auto& l_faces = l_submesh.GetSmoothGroup(0)->faces;
+    ASSERT_EQ(l_faces.size(), 4u);
+    if (GetParam().reused)
+    {
+        EXPECT_EQ(l_submesh.GetNbVertex(), 6u);
+        EXPECT_EQ(Indices(*l_faces[0]), (std::vector<int>{0, 3, 5}));
+        EXPECT_EQ(Indices(*l_faces[1]), (std::vector<int>{1, 4, 3}));
+    }
+    else
+    {
+        EXPECT_EQ(l_submesh.GetNbVertex(), 7u);
+        EXPECT_EQ(Indices(*l_faces[0]), (std::vector<int>{0, 4, 6}));
+        EXPECT_TRUE(Near(*l_submesh.GetVertex(4), l_edgePoint));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subdivision, EdgePointNearAVertex,
+    ::testing::Values(
+        NearVertexCase{"OneFloatStepAbove",
+                       [](const Point3& p) { return Point3(Steps(p[0], 1), Steps(p[1], 1), Steps(p[2], 1)); },
+                       true},
+        NearVertexCase{
+            "OneFloatStepBelow",
+            [](const Point3& p) { return Point3(Steps(p[0], -1), Steps(p[1], -1), Steps(p[2], -1)); }, true},
+        NearVertexCase{"TwoFloatStepsAreTheTolerance",
+                       [](const Point3& p) { return Point3(Steps(p[0], 2), p[1], p[2]); }, false},
+        NearVertexCase{"JustUnderTheToleranceBelowZero",
+                       [](const Point3& p) { return Point3(p[0], p[1], Steps(-g_tolerance, 1)); }, true},
+        NearVertexCase{"TheToleranceBelowZero",
+                       [](const Point3& p) { return Point3(p[0], p[1], -g_tolerance); }, false}),
+    [](const ::testing::TestParamInfo<NearVertexCase>& p_info) { return std::string(p_info.param.name); });
+
+// Two vertices within the tolerance of the edge point, on either side of 0: the one met first in the
+// vertex list is reused, wherever the look-up meets it.
+TEST_F(SubdivisionTest, TheFirstOfTwoNearVerticesIsReused)
+{
+    const Point3 l_edgePoint = FirstEdgePoint();
+    const float l_tiny = std::numeric_limits<float>::denorm_min();
+
+    Submesh l_submesh(1);
+    AddCornerTriangle(l_submesh);
+    l_submesh.AddVertex(l_edgePoint[0], l_edgePoint[1], l_tiny);
+    l_submesh.AddVertex(l_edgePoint[0], l_edgePoint[1], -l_tiny);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetNbVertex(), 7u);
+    EXPECT_EQ(Indices(*l_submesh.GetSmoothGroup(0)->faces[0]), (std::vector<int>{0, 3, 6}));
+}
+
 TEST_F(SubdivisionTest, ASubmeshWithoutFacesIsLeftUnchanged)
 {
     Submesh l_submesh(2);
@@ -167,6 +256,22 @@ TEST_F(SubdivisionTest, GroupsKeepTheirFacesAndShareEdgeVertices)
     {
         EXPECT_NEAR(l_pVertex->GetLength(), 1.0f, 1e-5f);
     }
+}
+
+// Coordinates far past any cell of the look-up share one cell, and their equality still decides.
+TEST_F(SubdivisionTest, FarCoordinatesStillShareTheirEdgeVertices)
+{
+    const float l_far = 1e15f;
+    Submesh l_submesh(1);
+    l_submesh.AddVertex(l_far, 0, 0);
+    l_submesh.AddVertex(0, l_far, 0);
+    l_submesh.AddVertex(0, 0, l_far);
+    l_submesh.AddVertex(0, 0, -l_far);
+    l_submesh.AddFace(0, 1, 2, 0);
+    l_submesh.AddFace(1, 0, 3, 0);
+    l_submesh.Subdivide(ePNTriangles, Centre());
+    EXPECT_EQ(l_submesh.GetNbVertex(), 4u + 5u);
+    EXPECT_EQ(l_submesh.GetNbFaces(), 8u);
 }
 
 // The edge (0, 1) of group 0 is the edge (1, 0) of group 1: its vertex is made once, by group 0, and the

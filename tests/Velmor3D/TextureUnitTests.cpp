@@ -48,7 +48,10 @@ TEST_F(TextureUnitTest, AnImageThatDoesNotLoadIsLoggedAndLeavesTheUnitTexturedWi
     TextureUnit l_unit;
     l_unit.SetTexture2D(l_path);
     EXPECT_EQ(LogLines(),
-              std::vector<std::string>{"TextureUnit :: SetTexture2D - can't load image " + l_path});
+              (std::vector<std::string>{
+                  "TextureUnit :: SetTexture2D - can't load image " + l_path,
+                  "TextureUnit :: SetTexture2D - not a picture in a texture format (BMP, PNG, JPEG, "
+                  "TGA, GIF, TIFF, DDS, PSD, PBM, PGM, PPM)"}));
     EXPECT_TRUE(l_unit.IsTextured());
     EXPECT_EQ(l_unit.GetWidth(), 0u);
     EXPECT_EQ(l_unit.GetHeight(), 0u);

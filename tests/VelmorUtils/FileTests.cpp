@@ -1,5 +1,7 @@
+#include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/File.h>
 
+#include <FileSizeLimit.h>
 #include <TemporaryFolder.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 
 using Velmor::String;
+using Velmor::Utils::AtomicFile;
 using Velmor::Utils::File;
 
 namespace
@@ -77,6 +80,118 @@ TEST_F(FileTest, OperationsNeedTheirMode)
     EXPECT_FALSE(l_writer.ReadLine(l_line));
     int l_value = 0;
     EXPECT_EQ(l_writer.Read(l_value), 0u);
+}
+
+TEST_F(FileTest, AFullDeviceRefusesTextAtOnceAndBinaryValuesAtTheClose)
+{
+    {
+        File l_file("/dev/full", File::eWrite);
+        ASSERT_TRUE(l_file.IsOk());
+        EXPECT_FALSE(l_file.Print("\tposition %f %f %f\n", 1.0, 2.0, 3.0));
+        EXPECT_FALSE(l_file.IsOk());
+        EXPECT_FALSE(l_file.WriteText("more\n"));
+        EXPECT_FALSE(l_file.Close());
+    }
+    File l_file("/dev/full", File::eWrite | File::eBinary);
+    // The buffer takes the value; the device refuses it when the buffer is written.
+    EXPECT_EQ(l_file.Write(int32_t(1)), 4u);
+    EXPECT_FALSE(l_file.Close());
+    EXPECT_FALSE(l_file.IsOk());
+    EXPECT_EQ(l_file.Write(int32_t(1)), 0u);
+}
+
+TEST_F(FileTest, CloseWritesWhatTheBufferHoldsAndEndsTheFile)
+{
+    const std::string l_path = PathOf("closed.bin");
+    File l_file(l_path, File::eWrite | File::eBinary);
+    EXPECT_EQ(l_file.Write(int32_t(0x04030201)), 4u);
+    EXPECT_TRUE(l_file.Close());
+    EXPECT_EQ(ReadBytes(l_path), "\x01\x02\x03\x04");
+    EXPECT_FALSE(l_file.IsOk());
+    EXPECT_EQ(l_file.Write(int32_t(5)), 0u);
+    EXPECT_FALSE(l_file.Close());
+    EXPECT_EQ(ReadBytes(l_path), "\x01\x02\x03\x04");
+}
+
+TEST_F(FileTest, AnAtomicFileTakesTheOldOnesPlaceOnlyWhenCommitted)
+{
+    const std::string l_path = PathOf("library.vmtl");
+    WriteBytes(l_path, "old content\n");
+    std::filesystem::permissions(l_path, std::filesystem::perms(0640));
+    {
+        AtomicFile l_file(l_path, File::eWrite);
+        ASSERT_TRUE(l_file.IsOk());
+        EXPECT_TRUE(l_file.WriteText("abandoned\n"));
+        EXPECT_EQ(ReadBytes(l_path), "old content\n");
+    }
+    EXPECT_EQ(ReadBytes(l_path), "old content\n");
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"library.vmtl"});
+
+    AtomicFile l_file(l_path, File::eWrite | File::eBinary);
+    EXPECT_EQ(l_file.Write(int32_t(0x0A0D0A0D)), 4u);
+    EXPECT_TRUE(l_file.Commit());
+    EXPECT_FALSE(l_file.Commit()) << "once only";
+    EXPECT_EQ(ReadBytes(l_path), "\x0D\x0A\x0D\x0A");
+    EXPECT_EQ(std::filesystem::status(l_path).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"library.vmtl"});
+}
+
+TEST_F(FileTest, AnAtomicFileThatDoesNotReachTheDiskLeavesWhatWasThere)
+{
+    const std::string l_old = PathOf("old.vmtl");
+    WriteBytes(l_old, "old content\n");
+    for (const std::string& l_path : {l_old, PathOf("new.vmtl")})
+    {
+        // Below the stream's buffer: nothing fails before the buffer is written at the commit.
+        FileSizeLimit l_fullDisk(64);
+        AtomicFile l_file(l_path, File::eWrite | File::eBinary);
+        ASSERT_TRUE(l_file.IsOk());
+        const std::vector<float> l_values(100, 1.0f);
+        EXPECT_EQ(l_file.WriteArray(l_values.data(), l_values.size()), 400u);
+        EXPECT_FALSE(l_file.Commit()) << l_path;
+    }
+    EXPECT_EQ(ReadBytes(l_old), "old content\n");
+    EXPECT_EQ(NamesIn(m_folder), std::vector<std::string>{"old.vmtl"});
+}
+
+TEST_F(FileTest, AnAtomicFileInAReadOnlyFolderIsNeverOk)
+{
+    const std::string l_folder = PathOf("locked");
+    if (!MakeReadOnlyFolder(l_folder))
+    {
+        GTEST_SKIP() << "this process may write in a read-only folder (root): the size limit covers the "
+                        "failure instead";
+    }
+    AtomicFile l_file(l_folder + "/library.vmtl", File::eWrite);
+    EXPECT_FALSE(l_file.IsOk());
+    EXPECT_FALSE(l_file.WriteText("text\n"));
+    EXPECT_FALSE(l_file.Commit());
+    EXPECT_TRUE(std::filesystem::is_empty(l_folder));
+}
+
+TEST_F(FileTest, AnAtomicFileKeepsALinkAndWritesADeviceInPlace)
+{
+    const std::string l_target = PathOf("target.vmtl");
+    const std::string l_link = PathOf("link.vmtl");
+    WriteBytes(l_target, "old\n");
+    std::filesystem::create_symlink(l_target, l_link);
+    {
+        AtomicFile l_file(l_link, File::eWrite);
+        EXPECT_TRUE(l_file.WriteText("new\n"));
+        EXPECT_TRUE(l_file.Commit());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(l_link));
+    EXPECT_EQ(ReadBytes(l_target), "new\n");
+
+    // Through a link of its own: a device is never replaced by a file.
+    const std::string l_device = PathOf("device.vmtl");
+    std::filesystem::create_symlink("/dev/full", l_device);
+    AtomicFile l_file(l_device, File::eWrite);
+    ASSERT_TRUE(l_file.IsOk());
+    EXPECT_FALSE(l_file.WriteText("text\n"));
+    EXPECT_FALSE(l_file.Commit());
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(NamesIn(m_folder), (std::vector<std::string>{"device.vmtl", "link.vmtl", "target.vmtl"}));
 }
 
 TEST_F(FileTest, ReadsLinesWholeAndWithoutCarriageReturns)

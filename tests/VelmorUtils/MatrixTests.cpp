@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <utility>
 
 using Velmor::String;
 using Velmor::Math::Angle;
@@ -112,30 +114,47 @@ TEST(Matrix, StartsAtZeroAndBoundsTheFlatIndex)
     ExpectIndexBound<4, 4>();
 }
 
-TEST(Matrix, IndexPastTheEndThrowsTheAssertionOfTheHeader)
+TEST(Matrix, IndexPastTheEndThrowsTheAssertionOfTheHeaderNamedAfterTheInstance)
 {
-    Matrix<float, 4, 4> l_matrix;
-    const Matrix<float, 4, 4>& l_constant = l_matrix;
-    const std::function<void()> l_accesses[] = {[&] { l_constant[16]; }, [&] { l_matrix[16]; }};
-    int l_lines[2] = {};
-    for (size_t i = 0; i < 2; ++i)
+    Matrix<float, 2, 2> l_two;
+    Matrix<float, 3, 3> l_three;
+    Matrix<float, 4, 4> l_four;
+    const SquareMatrix<float, 4> l_square;
+    struct Case
+    {
+        const char* m_name;
+        std::function<void()> m_access;
+        String m_function;
+    };
+    const Case l_cases[] = {
+        {"ConstantFourByFour", [&] { std::as_const(l_four)[16]; },
+         "Velmor::Math::Matrix<float,4,4>::operator []"},
+        {"FourByFour", [&] { l_four[16]; }, "Velmor::Math::Matrix<float,4,4>::operator []"},
+        {"SquareFourByFour", [&] { l_square[16]; }, "Velmor::Math::Matrix<float,4,4>::operator []"},
+        {"ThreeByThree", [&] { l_three[9]; }, "Velmor::Math::Matrix<float,3,3>::operator []"},
+        {"TwoByTwo", [&] { std::as_const(l_two)[4]; }, "Velmor::Math::Matrix<float,2,2>::operator []"},
+    };
+    std::set<int> l_lines;
+    for (const Case& l_case : l_cases)
     {
         try
         {
-            l_accesses[i]();
-            ADD_FAILURE() << "no exception from form " << i;
+            l_case.m_access();
+            ADD_FAILURE() << "no exception from " << l_case.m_name;
         }
         catch (const Exception& l_exception)
         {
             const String l_file = "VelmorUtils/include/VelmorUtils/Matrix.h";
             EXPECT_EQ(String(l_exception.what()), "Assert not respected : (i < Rows * Columns) file " +
-                                                      l_file + " @ L# " + ToString(l_exception.GetLine()));
-            EXPECT_EQ(l_exception.GetFile(), l_file);
-            EXPECT_EQ(l_exception.GetFunction(), "Velmor::Math::Matrix<T, Rows, Columns>::operator[]");
-            l_lines[i] = l_exception.GetLine();
+                                                      l_file + " @ L# " + ToString(l_exception.GetLine()))
+                << l_case.m_name;
+            EXPECT_EQ(l_exception.GetFile(), l_file) << l_case.m_name;
+            EXPECT_EQ(l_exception.GetFunction(), l_case.m_function) << l_case.m_name;
+            l_lines.insert(l_exception.GetLine());
         }
     }
-    EXPECT_NE(l_lines[0], l_lines[1]);
+    // The constant form and the other one each have their line.
+    EXPECT_EQ(l_lines.size(), 2u);
 }
 
 TEST(SquareMatrix, ProductIsRowMajorAndStoresNullSumsAsZero)

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         TemporaryFolder::SetUp();
-        m_pRoot = std::make_unique<Velmor3D::Root>(25);
+        m_pRoot = std::make_unique<Velmor3D::Root>(m_wantedFPS);
         m_pRoot->LoadPlugin("RecordingPlugin.so");
         ASSERT_EQ(m_pRoot->GetRendererServer().GetDriverCount(), 1u);
         m_pRoot->GetRendererServer().GetDriver(0)->CreateRenderSystem();
@@ -33,5 +33,7 @@ protected:
 
     static std::vector<std::string> Functions() { return CallRecorder::Instance().Functions(); }
 
+    // The root's frame rate, which a fixture may change before SetUp.
+    unsigned int m_wantedFPS = 25;
     std::unique_ptr<Velmor3D::Root> m_pRoot;
 };

@@ -1,7 +1,6 @@
 #include "RenderPanel.h"
 
 #include <CallRecorder.h>
-#include <XvfbServer.h>
 
 #include <Velmor3D/render_system/RendererDriver.h>
 #include <Velmor3D/render_system/Root.h>
@@ -11,33 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace
 {
-// wxWidgets on the test's own X server, once for the program: the panel needs a realised GTK widget.
-class WxEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_EQ(XvfbServer::StartForProgram(), "");
-        setenv("GDK_BACKEND", "x11", 1);
-        static char l_name[] = "RenderPanelTests";
-        static char* l_argv[] = {l_name, nullptr};
-        int l_argc = 1;
-        ASSERT_TRUE(wxEntryStart(l_argc, l_argv));
-    }
-
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-const ::testing::Environment* const l_pWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
 // A render panel in a frame, on a root with the recording render system, as the main frame sets it up.
 class PanelTest : public ::testing::Test
 {

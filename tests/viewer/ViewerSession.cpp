@@ -30,6 +30,19 @@ void Pause(int p_iMilliseconds)
 }
 } // namespace
 
+int ViewerSession::Picture::CountNear(int p_red, int p_green, int p_blue) const
+{
+    int l_iCount = 0;
+    for (size_t i = 0; i + 2 < m_rgb.size(); i += 3)
+    {
+        l_iCount += std::abs(m_rgb[i] - p_red) <= 40 && std::abs(m_rgb[i + 1] - p_green) <= 40 &&
+                            std::abs(m_rgb[i + 2] - p_blue) <= 40
+                        ? 1
+                        : 0;
+    }
+    return l_iCount;
+}
+
 ViewerSession::ViewerSession() : m_program(VELMOR_VIEWER_PATH)
 {
     std::random_device l_random;
@@ -370,18 +383,29 @@ int ViewerSession::GetCentreY() const
     return (GetHeight(m_frame) + c_iMenuBarHeight) / 2;
 }
 
+void ViewerSession::MoveWindow(unsigned long p_window, int p_x, int p_y)
+{
+    XMoveWindow(m_pDisplay, p_window, p_x, p_y);
+    _sync();
+}
+
 int ViewerSession::Close()
+{
+    CloseWindow(m_frame);
+    return WaitForExit();
+}
+
+void ViewerSession::CloseWindow(unsigned long p_window)
 {
     XEvent l_event{};
     l_event.xclient.type = ClientMessage;
-    l_event.xclient.window = m_frame;
+    l_event.xclient.window = p_window;
     l_event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
     l_event.xclient.format = 32;
     l_event.xclient.data.l[0] = long(XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False));
     l_event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_pDisplay, m_frame, False, NoEventMask, &l_event);
+    XSendEvent(m_pDisplay, p_window, False, NoEventMask, &l_event);
     XSync(m_pDisplay, False);
-    return WaitForExit();
 }
 
 int ViewerSession::WaitForExit(std::chrono::seconds p_timeout)

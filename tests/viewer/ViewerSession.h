@@ -19,6 +19,9 @@ public:
         int m_iHeight = 0;
         // Red, green, blue for each pixel, row by row.
         std::vector<unsigned char> m_rgb;
+
+        // The pixels within 40 of (p_red, p_green, p_blue) on every channel.
+        int CountNear(int p_red, int p_green, int p_blue) const;
     };
 
     ViewerSession();
@@ -67,8 +70,11 @@ public:
     int GetCentreX() const;
     int GetCentreY() const;
 
-    // Asks the frame to close as a window manager would; the viewer's exit status, -1 on a time-out or
-    // a signal.
+    // Places a top-level window at (p_x, p_y) of the screen, as a window manager would.
+    void MoveWindow(unsigned long p_window, int p_x, int p_y);
+    // Asks a top-level window to close as a window manager would.
+    void CloseWindow(unsigned long p_window);
+    // Asks the frame to close; the viewer's exit status, -1 on a time-out or a signal.
     int Close();
     // Waits, a minute unless told, for the viewer to end by itself; its exit status, -1 on a time-out or a
     // signal.

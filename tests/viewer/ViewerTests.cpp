@@ -416,4 +416,19 @@ TEST(Viewer, ABrokenSceneFileIsLoggedAndTheViewerKeepsRunning)
     EXPECT_EQ(CountPixels(l_picture, IsRed), 0);
     EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
 }
+
+// Neither the scene file nor its library exists: the log says so for each, and claims no library read.
+TEST(Viewer, AMissingSceneFileIsNamedInTheLog)
+{
+    ViewerSession l_viewer;
+    const std::string l_scene = (l_viewer.GetFolder() / "absent.vscn").string();
+    l_viewer.Start({l_scene});
+    ASSERT_TRUE(l_viewer.WaitForFrame());
+    ASSERT_TRUE(l_viewer.WaitForLogLine("SceneFileParser : Can't open file [" + l_scene + "]"));
+    EXPECT_EQ(l_viewer.CountLogLine("SceneFileParser : Can't open file [" +
+                                    (l_viewer.GetFolder() / "absent.vmtl").string() + "]"),
+              1);
+    EXPECT_EQ(l_viewer.CountLogLine("Materials read"), 0);
+    EXPECT_EQ(l_viewer.Close(), 0) << l_viewer.ReadOutput();
+}
 } // namespace

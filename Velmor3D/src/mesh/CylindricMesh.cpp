@@ -30,9 +30,9 @@ void CylindricMesh::Modify(float p_radius, float p_height, unsigned int p_uiNbFa
 void CylindricMesh::GeneratePoints()
 {
     const unsigned int n = m_nbFaces;
-    if (n < 3)
+    // Two sides make a flat cylinder, which still builds; fewer leave the mesh empty until a Modify.
+    if (n < 2)
     {
-        Log::LogMessage("Cylindre - %s - Nb Faces : %d, at least 3 needed", m_name.c_str(), int(n));
         return;
     }
     if (4 * uint64_t(n) > sm_maxFaces)

@@ -2,11 +2,13 @@
 
 #include <Velmor3D/mesh/MeshLoader.h>
 #include <Velmor3D/render_system/Log.h>
+#include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/File.h>
 
 #include <cstdint>
 
 using Velmor::String;
+using Velmor::Utils::AtomicFile;
 using Velmor::Utils::File;
 using namespace Velmor3D::BinaryReading;
 
@@ -38,7 +40,7 @@ bool MeshLoader::SaveToFile(const String& p_folder, MeshPtr p_pMesh)
         return false;
     }
     const String l_path = p_folder + "/" + l_name + ".vmsh";
-    File l_file(l_path, File::eWrite | File::eBinary);
+    AtomicFile l_file(l_path, File::eWrite | File::eBinary);
     if (!l_file.IsOk())
     {
         Log::LogMessage("MeshLoader :: SaveToFile - can't create the mesh file " + l_path);
@@ -55,6 +57,7 @@ bool MeshLoader::SaveToFile(const String& p_folder, MeshPtr p_pMesh)
     {
         l_ok = p_pMesh->GetSubmesh(l_index)->Write(l_file);
     }
+    l_ok = l_ok && l_file.Commit();
     if (!l_ok)
     {
         Log::LogMessage("MeshLoader :: SaveToFile - can't write the mesh file " + l_path);

@@ -5,6 +5,7 @@
 #include <Velmor3D/mesh/MeshLoader.h>
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/mesh/PlaneMesh.h>
+#include <Velmor3D/mesh/ProjectionMesh.h>
 #include <Velmor3D/mesh/SphericMesh.h>
 #include <Velmor3D/mesh/TorusMesh.h>
 #include <Velmor3D/render_system/Log.h>
@@ -13,6 +14,10 @@
 
 using Velmor::Path;
 using Velmor::String;
+using Velmor::Math::Vertex;
+using Velmor::Templates::MakeShared;
+using Velmor::Templates::SharedPtr;
+using Point3 = Velmor::Math::Point<float, 3>;
 using Velmor::Utils::File;
 
 namespace Velmor3D
@@ -30,6 +35,18 @@ bool HasParameters(const String& p_name, const std::vector<unsigned int>& p_coun
     Log::LogMessage("Can't create mesh %s - %d counts and %d sizes needed, %d and %d given", p_name.c_str(),
                     int(p_nbCounts), int(p_nbSizes), int(p_counts.size()), int(p_sizes.size()));
     return false;
+}
+
+// The profile every projection mesh sweeps.
+SharedPtr<Pattern> ProjectionPattern()
+{
+    const SharedPtr<Pattern> l_pPattern(new Pattern);
+    for (const Point3& l_point :
+         {Point3(0, 0, 0), Point3(0, 1, 0), Point3(1, 1, 0), Point3(0, 2, 0), Point3(2, 4, 0)})
+    {
+        l_pPattern->AddVertex(MakeShared<Vertex>(l_point), l_pPattern->GetNumVertex());
+    }
+    return l_pPattern;
 }
 
 // The folder of a path: up to its last '/', or the path itself.
@@ -94,7 +111,11 @@ MeshManager::MeshPtr MeshManager::CreateMesh(const String& p_name, const std::ve
         }
         break;
     case Mesh::eProjection:
-        Log::LogMessage("Can't create mesh %s - Mesh type %d not available", p_name.c_str(), int(p_eType));
+        if (HasParameters(p_name, c, 1, s, 1))
+        {
+            l_pMesh.reset(
+                new ProjectionMesh(ProjectionPattern(), Point3(0.0f, 0.0f, 1.0f), true, s[0], c[0], p_name));
+        }
         break;
     default:
         Log::LogMessage("Can't create mesh %s - Undefined mesh type", p_name.c_str());

@@ -1,8 +1,12 @@
 #include <Velmor3D/mesh/PNTrianglesSubdiviser.h>
 
+#include <VelmorUtils/NumericPolicy.h>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -14,40 +18,14 @@ namespace Velmor3D
 {
 namespace
 {
-// A position by the bits of its coordinates, -0 taken as 0.
-using PositionKey = std::array<uint32_t, 3>;
-
-PositionKey KeyOf(const Point3& p_point)
-{
-    PositionKey l_key;
-    for (size_t l_axis = 0; l_axis < 3; ++l_axis)
-    {
-        const float l_coord = p_point[l_axis] + 0.0f;
-        std::memcpy(&l_key[l_axis], &l_coord, sizeof(l_coord));
-    }
-    return l_key;
-}
-
-// Every bit of the key reaches the low bits, which pick the slot: round coordinates differ in their high
-// bits only.
-uint64_t HashOf(const PositionKey& p_key)
-{
-    uint64_t l_hash = 0;
-    for (const uint32_t l_word : p_key)
-    {
-        l_hash = (l_hash ^ l_word) * 0x9E3779B97F4A7C15ull;
-        l_hash ^= l_hash >> 32;
-    }
-    return l_hash;
-}
-
-// The vertices of a submesh by exact position, as indices into its vertex list, in one open-addressed
-// array: a pass allocates nothing per vertex.
-class PositionTable
+// The vertices of a submesh by position, in a grid of cells a few times as wide as the tolerance of
+// position equality: a vertex equal to a point lies in the point's cell or in a neighbour within the
+// tolerance of it. One open-addressed array holds them, so a pass allocates nothing per vertex.
+class VertexGrid
 {
 public:
-    // Room for that many positions before it grows.
-    explicit PositionTable(size_t p_expected)
+    // Room for that many vertices before it grows.
+    explicit VertexGrid(size_t p_expected)
     {
         size_t l_slots = 16;
         while (l_slots < 2 * p_expected)
@@ -57,53 +35,158 @@ public:
         m_slots.resize(l_slots);
     }
 
-    // The index held for the position; a new position takes p_index.
-    uint32_t Insert(const PositionKey& p_key, uint32_t p_index)
+    // Every vertex is held, an equal of an earlier one too: equality within a tolerance does not carry
+    // over from one vertex to the next. The vertices come in the order of their indices.
+    void Insert(const Point3& p_point, uint32_t p_index)
     {
-        Slot& l_slot = _find(p_key);
-        if (l_slot.index != sm_empty)
+        _insert({p_point[0], p_point[1], p_point[2]}, p_index);
+    }
+
+    // The lowest index held for a position equal to the point, as a search of the vertex list in order
+    // would find it; when there is none, the point is entered with p_index, the next index, which is the
+    // result.
+    uint32_t FindOrInsert(const Point3& p_point, uint32_t p_index)
+    {
+        Cell l_low;
+        Cell l_high;
+        for (size_t l_axis = 0; l_axis < 3; ++l_axis)
         {
-            return l_slot.index;
+            const double l_scaled = Scaled(p_point[l_axis]);
+            l_low[l_axis] = CellOf(l_scaled - sm_reach);
+            l_high[l_axis] = CellOf(l_scaled + sm_reach);
         }
-        l_slot = {p_key, p_index};
-        if (2 * ++m_count > m_slots.size())
+        const Coords l_coords = {p_point[0], p_point[1], p_point[2]};
+        const Cell l_own = CellOf(l_coords);
+        uint32_t l_found = sm_empty;
+        size_t l_free = 0;
+        Cell l_cell;
+        for (l_cell[0] = l_low[0]; l_cell[0] <= l_high[0]; ++l_cell[0])
         {
-            _grow();
+            for (l_cell[1] = l_low[1]; l_cell[1] <= l_high[1]; ++l_cell[1])
+            {
+                for (l_cell[2] = l_low[2]; l_cell[2] <= l_high[2]; ++l_cell[2])
+                {
+                    size_t l_at = _start(l_cell);
+                    for (; m_slots[l_at].index != sm_empty; l_at = _next(l_at))
+                    {
+                        const Slot& l_slot = m_slots[l_at];
+                        if (Policy::Equals(l_slot.coords[0], l_coords[0]) &&
+                            Policy::Equals(l_slot.coords[1], l_coords[1]) &&
+                            Policy::Equals(l_slot.coords[2], l_coords[2]))
+                        {
+                            l_found = std::min(l_found, l_slot.index);
+                            // A cell's vertices come along its run in the order they were entered: the
+                            // first of them that is equal is its lowest.
+                            if (CellOf(l_slot.coords) == l_cell)
+                            {
+                                break;
+                            }
+                        }
+                    }
+                    if (l_cell == l_own)
+                    {
+                        l_free = l_at;
+                    }
+                }
+            }
         }
+        if (l_found != sm_empty)
+        {
+            return l_found;
+        }
+        _store(l_free, l_coords, p_index);
         return p_index;
     }
 
 private:
+    using Cell = std::array<int64_t, 3>;
+    using Policy = Velmor::Math::NumericPolicy<float>;
     static constexpr uint32_t sm_empty = std::numeric_limits<uint32_t>::max();
+    // Two coordinates are equal when they differ by less than the float epsilon.
+    static constexpr double sm_tolerance = std::numeric_limits<float>::epsilon();
+    // A power of two, as the tolerance is, so that scaling a coordinate is exact: coordinates that are
+    // equal are then never more than the reach apart, in cells. At this width a point's tolerance crosses
+    // into a neighbour on one axis in eight, and cells crowd only with vertices closer than 2e-6; cells
+    // as wide as the tolerance would make every look-up visit 27.
+    static constexpr double sm_cellWidth = 16 * sm_tolerance;
+    static constexpr double sm_reach = sm_tolerance / sm_cellWidth;
+    // Far beyond any cell a float within the tolerance of another can reach apart from it; coordinates
+    // past it share one cell, which the equality test still tells apart.
+    static constexpr double sm_lastCell = 4.0e18;
+
+    // The coordinates without the point's table of virtual functions: four slots to a cache line.
+    using Coords = std::array<float, 3>;
 
     struct Slot
     {
-        PositionKey key;
+        Coords coords;
         uint32_t index = sm_empty;
     };
 
-    Slot& _find(const PositionKey& p_key)
+    static double Scaled(float p_coord) { return double(p_coord) * (1.0 / sm_cellWidth); }
+
+    static int64_t CellOf(double p_scaled)
     {
-        const size_t l_mask = m_slots.size() - 1;
-        for (size_t l_at = size_t(HashOf(p_key)) & l_mask;; l_at = (l_at + 1) & l_mask)
+        const double l_cell = std::floor(p_scaled);
+        if (!(l_cell > -sm_lastCell))
         {
-            Slot& l_slot = m_slots[l_at];
-            if (l_slot.index == sm_empty || l_slot.key == p_key)
-            {
-                return l_slot;
-            }
+            // Also a NaN, which equals nothing.
+            return std::isnan(l_cell) ? 0 : int64_t(-sm_lastCell);
         }
+        return int64_t(std::min(l_cell, sm_lastCell));
     }
 
-    void _grow()
+    static Cell CellOf(const Coords& p_coords)
     {
-        std::vector<Slot> l_old(2 * m_slots.size());
-        l_old.swap(m_slots);
-        for (const Slot& l_slot : l_old)
+        return {CellOf(Scaled(p_coords[0])), CellOf(Scaled(p_coords[1])), CellOf(Scaled(p_coords[2]))};
+    }
+
+    // The vertices of a cell sit in the run of occupied slots that starts at the cell's slot; the run
+    // also holds vertices of other cells. Every bit of the cell reaches the low bits, which pick the slot.
+    size_t _start(const Cell& p_cell) const
+    {
+        uint64_t l_hash = 0;
+        for (const int64_t l_coord : p_cell)
         {
-            if (l_slot.index != sm_empty)
+            l_hash = (l_hash ^ uint64_t(l_coord)) * 0x9E3779B97F4A7C15ull;
+            l_hash ^= l_hash >> 32;
+        }
+        return size_t(l_hash) & (m_slots.size() - 1);
+    }
+
+    size_t _next(size_t p_at) const { return (p_at + 1) & (m_slots.size() - 1); }
+
+    size_t _endOfRun(size_t p_at) const
+    {
+        while (m_slots[p_at].index != sm_empty)
+        {
+            p_at = _next(p_at);
+        }
+        return p_at;
+    }
+
+    void _insert(const Coords& p_coords, uint32_t p_index)
+    {
+        _store(_endOfRun(_start(CellOf(p_coords))), p_coords, p_index);
+    }
+
+    void _store(size_t p_at, const Coords& p_coords, uint32_t p_index)
+    {
+        m_slots[p_at] = {p_coords, p_index};
+        if (2 * ++m_count > m_slots.size())
+        {
+            // Entered again in the order of their indices, so that each cell's run keeps that order.
+            std::vector<Slot> l_held;
+            l_held.reserve(m_count);
+            std::copy_if(m_slots.begin(), m_slots.end(), std::back_inserter(l_held),
+                         [](const Slot& p_slot) { return p_slot.index != sm_empty; });
+            std::sort(l_held.begin(), l_held.end(),
+                      [](const Slot& p_a, const Slot& p_b) { return p_a.index < p_b.index; });
+            m_slots.assign(2 * m_slots.size(), Slot());
+            m_count = 0;
+            for (const Slot& l_slot : l_held)
             {
-                _find(l_slot.key) = l_slot;
+                _insert(l_slot.coords, l_slot.index);
             }
         }
     }
@@ -141,18 +224,17 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
     // A closed mesh gains one vertex per edge: three for every two faces.
     const size_t l_expected = m_vertices.size() + 3 * size_t(m_submesh->GetNbFaces()) / 2;
     m_submesh->_reserveVertices(l_expected);
-    // Exact positions in place of a search of the whole vertex list for every edge: the first vertex at a
-    // position is the one reused, as the search would find it.
-    PositionTable l_byPosition(l_expected);
+    // A grid of the vertices in place of a search of the whole vertex list for every edge.
+    VertexGrid l_grid(l_expected);
     for (size_t l_index = 0; l_index < m_vertices.size(); ++l_index)
     {
-        l_byPosition.Insert(KeyOf(*m_vertices[l_index]), static_cast<uint32_t>(l_index));
+        l_grid.Insert(*m_vertices[l_index], static_cast<uint32_t>(l_index));
     }
     const auto l_edgeVertex = [&](const Face::Corner& p_a, const Face::Corner& p_b)
     {
         const Point3 l_point = EdgePoint(*p_a.vertex, *p_b.vertex, l_centre);
         const uint32_t l_next = static_cast<uint32_t>(m_vertices.size());
-        const uint32_t l_index = l_byPosition.Insert(KeyOf(l_point), l_next);
+        const uint32_t l_index = l_grid.FindOrInsert(l_point, l_next);
         if (l_index == l_next)
         {
             m_submesh->AddVertex(l_point[0], l_point[1], l_point[2]);
@@ -172,12 +254,8 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
                                const Submesh::VertexPtr& p_pB, const Point<float, 2>& p_tB,
                                const Submesh::VertexPtr& p_pC, const Point<float, 2>& p_tC)
         {
-            const Submesh::FacePtr l_pNew = m_submesh->_addFace(p_pA, p_pB, p_pC, l_groupIndex);
-            if (!l_pNew.null())
+            if (!m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex).null())
             {
-                l_pNew->SetTexCoordV1(p_tA);
-                l_pNew->SetTexCoordV2(p_tB);
-                l_pNew->SetTexCoordV3(p_tC);
                 ++l_added;
             }
         };

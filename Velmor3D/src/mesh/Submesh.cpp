@@ -1,5 +1,6 @@
 #include "../scene/BinaryReading.h"
 
+#include <Velmor3D/mesh/LoopSubdiviser.h>
 #include <Velmor3D/mesh/PNTrianglesSubdiviser.h>
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/render_system/Log.h>
@@ -415,6 +416,10 @@ void Submesh::Subdivide(SubdivisionMode p_eMode, Point3Ptr p_pCentre)
     {
         _subdividePNTriangles(p_pCentre);
     }
+    else if (p_eMode == eLoop)
+    {
+        _subdivideLoop(p_pCentre);
+    }
     GenerateBuffers();
     SetNormals();
 }
@@ -428,6 +433,13 @@ void Submesh::_subdividePNTriangles(Point3Ptr p_pCentre)
         l_pSubdiviser.reset(new PNTrianglesSubdiviser(this));
     }
     l_pSubdiviser->Subdivide(p_pCentre);
+}
+
+void Submesh::_subdivideLoop(Point3Ptr p_pCentre)
+{
+    _retakeBuffers();
+    // Its working set is made for one pass.
+    LoopSubdiviser(this).Subdivide(p_pCentre);
 }
 
 void Submesh::_retakeBuffers()
@@ -601,6 +613,21 @@ Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const VertexPtr& p_pB,
     }
     FacePtr l_pFace = MakeShared<Face>(p_pA, p_pB, p_pC);
     m_smoothGroups[p_uiGroupIndex]->faces.push_back(l_pFace);
+    return l_pFace;
+}
+
+Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA,
+                                   const VertexPtr& p_pB, const Velmor::Math::Point<float, 2>& p_tB,
+                                   const VertexPtr& p_pC, const Velmor::Math::Point<float, 2>& p_tC,
+                                   unsigned int p_uiGroupIndex)
+{
+    FacePtr l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
+    if (!l_pFace.null())
+    {
+        l_pFace->SetTexCoordV1(p_tA);
+        l_pFace->SetTexCoordV2(p_tB);
+        l_pFace->SetTexCoordV3(p_tC);
+    }
     return l_pFace;
 }
 

@@ -1,6 +1,7 @@
 #include <Velmor3D/render_system/BufferManager.h>
 #include <VelmorUtils/ContainerHelpers.h>
 #include <VelmorUtils/Exception.h>
+#include <VelmorUtils/TypeName.h>
 
 #include <algorithm>
 
@@ -10,6 +11,16 @@ using Velmor::Templates::RemoveFromVector;
 
 namespace Velmor3D
 {
+namespace
+{
+template <typename T>
+Velmor::String RegisterOperationName(const char* p_operation)
+{
+    return Velmor::Utils::InstanceOperationName("Velmor3D::BufferManager::TBuffers",
+                                                {Velmor::Utils::TypeName<T>()}, p_operation);
+}
+} // namespace
+
 template <typename T>
 bool BufferManager::TBuffers<T>::AddBuffer(BufferPtr p_pBuffer, unsigned int)
 {
@@ -52,7 +63,7 @@ bool BufferManager::TBuffers<T>::AssignBuffer(Buffer3D<T>* p_pBuffer, unsigned i
 template <typename T>
 bool BufferManager::TBuffers<T>::UnassignBuffer(Buffer3D<T>* p_pBuffer, unsigned int p_uiID)
 {
-    VELMOR_ASSERT(p_pBuffer != NULL && p_uiID != 0);
+    VELMOR_ASSERT_NAMED(p_pBuffer != NULL && p_uiID != 0, RegisterOperationName<T>("UnassignBuffer"));
     if (!IsInMap(m_identifiers, p_uiID))
     {
         return false;
@@ -66,7 +77,7 @@ bool BufferManager::TBuffers<T>::DeleteBuffer(BufferPtr p_pBuffer, unsigned int)
 {
     // The assertion's text is the expression as written here.
     // clang-format off
-    VELMOR_ASSERT(! p_pBuffer.null());
+    VELMOR_ASSERT_NAMED(! p_pBuffer.null(), RegisterOperationName<T>("DeleteBuffer"));
     // clang-format on
     Buffer3D<T>* l_pBuffer = p_pBuffer.get();
     const auto l_it = m_bufferIdentifiers.find(l_pBuffer);

@@ -32,6 +32,42 @@ RenderWindow::RenderWindow(SharedPtr<Scene> p_pScene, void* p_hWnd, int p_iWidth
     m_pListener.reset(new FrameListener);
 }
 
+RenderWindow::RenderWindow(const RenderWindow& p_other)
+    : Renderable(p_other), m_uiIndex(p_other.m_uiIndex), m_eType(p_other.m_eType), m_eLook(p_other.m_eLook),
+      m_hWnd(p_other.m_hWnd), m_eDrawType(p_other.m_eDrawType),
+      m_bNormalsVisible(p_other.m_bNormalsVisible.load()), m_eNormalsMode(p_other.m_eNormalsMode.load()),
+      m_bInitialised(p_other.m_bInitialised.load()), m_bFocused(p_other.m_bFocused.load()),
+      m_bChanged(p_other.m_bChanged.load()), m_bToUpdate(p_other.m_bToUpdate.load()),
+      m_iWindowWidth(p_other.m_iWindowWidth), m_iWindowHeight(p_other.m_iWindowHeight),
+      m_pMainScene(p_other.m_pMainScene), m_pCamera(p_other.m_pCamera), m_pListener(p_other.m_pListener)
+{
+}
+
+RenderWindow& RenderWindow::operator=(const RenderWindow& p_other)
+{
+    if (this != &p_other)
+    {
+        Renderable::operator=(p_other);
+        m_uiIndex = p_other.m_uiIndex;
+        m_eType = p_other.m_eType;
+        m_eLook = p_other.m_eLook;
+        m_hWnd = p_other.m_hWnd;
+        m_eDrawType = p_other.m_eDrawType;
+        m_bNormalsVisible = p_other.m_bNormalsVisible.load();
+        m_eNormalsMode = p_other.m_eNormalsMode.load();
+        m_bInitialised = p_other.m_bInitialised.load();
+        m_bFocused = p_other.m_bFocused.load();
+        m_bChanged = p_other.m_bChanged.load();
+        m_bToUpdate = p_other.m_bToUpdate.load();
+        m_iWindowWidth = p_other.m_iWindowWidth;
+        m_iWindowHeight = p_other.m_iWindowHeight;
+        m_pMainScene = p_other.m_pMainScene;
+        m_pCamera = p_other.m_pCamera;
+        m_pListener = p_other.m_pListener;
+    }
+    return *this;
+}
+
 RenderWindow::~RenderWindow() = default;
 
 bool RenderWindow::PreRender()
@@ -50,10 +86,10 @@ void RenderWindow::RenderOneFrame(const float& p_frameTime, const bool& p_bForce
         return;
     }
     m_pRenderer->StartRender();
-    if (!m_pMainScene.null() && (m_bChanged || m_pMainScene->HasChanged()))
+    // Taken before the lists are built: a change the host makes meanwhile is kept for the next frame.
+    if (!m_pMainScene.null() && (m_bChanged.exchange(false) || m_pMainScene->HasChanged()))
     {
         m_pMainScene->CreateList(m_eNormalsMode, m_bNormalsVisible);
-        m_bChanged = false;
     }
     // Queued work that needs the plug-in's context happens here, on the thread that renders.
     ShaderManager::GetSingleton().Update();
@@ -85,16 +121,16 @@ void RenderWindow::Resize(int p_iWidth, int p_iHeight)
     m_bToUpdate = true;
 }
 
+// The value is stored before the changed flag, so that the frame that sees the flag builds with the
+// new value.
 void RenderWindow::SetNormalsMode(NormalsMode p_eMode)
 {
-    m_bChanged = p_eMode != m_eNormalsMode;
-    m_eNormalsMode = p_eMode;
+    m_bChanged = m_eNormalsMode.exchange(p_eMode) != p_eMode;
 }
 
 void RenderWindow::SetNormalsVisibility(bool p_bVisible)
 {
-    m_bChanged = p_bVisible != m_bNormalsVisible;
-    m_bNormalsVisible = p_bVisible;
+    m_bChanged = m_bNormalsVisible.exchange(p_bVisible) != p_bVisible;
 }
 
 bool RenderWindow::Write(Velmor::Utils::File&) const

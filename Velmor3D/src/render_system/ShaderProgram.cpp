@@ -64,16 +64,14 @@ void ShaderProgram::SetVertexFile(const String& p_path)
 {
     m_vertexFile = p_path;
     ReadSource(p_path, m_vertexText);
-    m_bLinked = false;
-    m_bError = false;
+    _described();
 }
 
 void ShaderProgram::SetFragmentFile(const String& p_path)
 {
     m_fragmentFile = p_path;
     ReadSource(p_path, m_fragmentText);
-    m_bLinked = false;
-    m_bError = false;
+    _described();
 }
 
 void ShaderProgram::SetGeometryFile(const String& p_path)
@@ -82,8 +80,7 @@ void ShaderProgram::SetGeometryFile(const String& p_path)
     {
         m_geometryFile = p_path;
         ReadSource(p_path, m_geometryText);
-        m_bLinked = false;
-        m_bError = false;
+        _described();
     }
 }
 
@@ -92,8 +89,7 @@ void ShaderProgram::SetVertexText(const String& p_text)
     m_vertexFile.clear();
     m_bFromMemory = true;
     m_vertexText = p_text;
-    m_bLinked = false;
-    m_bError = false;
+    _described();
 }
 
 void ShaderProgram::SetFragmentText(const String& p_text)
@@ -101,8 +97,7 @@ void ShaderProgram::SetFragmentText(const String& p_text)
     m_fragmentFile.clear();
     m_bFromMemory = true;
     m_fragmentText = p_text;
-    m_bLinked = false;
-    m_bError = false;
+    _described();
 }
 
 void ShaderProgram::SetGeometryText(const String& p_text)
@@ -112,9 +107,15 @@ void ShaderProgram::SetGeometryText(const String& p_text)
         m_geometryFile.clear();
         m_bFromMemory = true;
         m_geometryText = p_text;
-        m_bLinked = false;
-        m_bError = false;
+        _described();
     }
+}
+
+void ShaderProgram::_described()
+{
+    m_bLinked = false;
+    m_bError = false;
+    m_lastLoadFailure.clear();
 }
 
 void ShaderProgram::_initialiseFromMemory()
@@ -167,11 +168,18 @@ void ShaderProgram::_initialiseStages(bool p_bFromMemory)
                                            : l_stage.m_pObject->LoadFromFile(l_stage.m_source);
         if (l_result != 0)
         {
-            Log::LogMessage(l_prefix + "can't load " + l_stage.m_stage + " shader");
+            // Retried at every application of the pass, so every frame: only a new failure is news.
+            const String l_failure = l_prefix + "can't load " + l_stage.m_stage + " shader";
+            if (l_failure != m_lastLoadFailure)
+            {
+                Log::LogMessage(l_failure);
+                m_lastLoadFailure = l_failure;
+            }
             Cleanup();
             return;
         }
     }
+    m_lastLoadFailure.clear();
     for (const Stage& l_stage : l_stages)
     {
         if (l_stage.m_source.empty() || l_stage.m_pObject.null())

@@ -2,6 +2,7 @@
 #include <Velmor3D/scene/MaterialLoader.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene_file/SceneFileParser.h>
+#include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/File.h>
 #include <VelmorUtils/Path.h>
 #include <VelmorUtils/ScopedLock.h>
@@ -10,6 +11,7 @@ using Velmor::Path;
 using Velmor::String;
 using Velmor::MultiThreading::RecursiveMutex;
 using Velmor::MultiThreading::ScopedLock;
+using Velmor::Utils::AtomicFile;
 using Velmor::Utils::File;
 
 namespace Velmor3D
@@ -127,7 +129,7 @@ bool MaterialManager::Write(const String& p_scenePath)
 {
     ScopedLock l_lock(m_mutex, true);
     const String l_path = LibraryPath(p_scenePath);
-    File l_file(l_path, File::eWrite);
+    AtomicFile l_file(l_path, File::eWrite);
     bool l_ok = l_file.IsOk();
     MaterialLoader l_loader;
     const TypeMap& l_materials = GetSingleton().m_elements;
@@ -136,6 +138,7 @@ bool MaterialManager::Write(const String& p_scenePath)
         l_ok = (l_it == l_materials.begin() || l_file.WriteText("\n")) &&
                l_loader.SaveToFile(l_file, l_it->second);
     }
+    l_ok = l_ok && l_file.Commit();
     if (!l_ok)
     {
         Log::LogMessage("MaterialManager :: Write - can't write the material library " + l_path);
@@ -145,7 +148,9 @@ bool MaterialManager::Write(const String& p_scenePath)
 
 bool MaterialManager::Read(const String& p_scenePath)
 {
-    ScopedLock l_lock(m_mutex, true);
+    // The manager's lock is not held around the parse: the parse takes the frame lock, which comes before
+    // it, and merges into the main scene, whose lock comes before it too. The frame lock already keeps the
+    // engine thread's Update from the materials until the library and its merged scene are complete.
     SceneFileParser l_parser;
     return l_parser.ParseFile(LibraryPath(p_scenePath));
 }

@@ -1,16 +1,19 @@
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/render_system/Root.h>
 #include <Velmor3D/scene/DirectionalLight.h>
 #include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/PointLight.h>
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
+#include <Velmor3D/scene_file/ObjImporter.h>
+#include <Velmor3D/scene_file/PlyImporter.h>
 #include <VelmorUtils/ContainerHelpers.h>
 #include <VelmorUtils/ScopedLock.h>
 
-#include <set>
+#include <algorithm>
 
 using Velmor::String;
 using Velmor::MultiThreading::ScopedLock;
@@ -25,37 +28,51 @@ namespace
 {
 const char* const RootNodeName = "RootNode";
 
-// Erases the entry under the object's name only when it is that very object.
+// Erases the entry that holds the object: the one under its name or, for an object merged under another
+// key, the one under that key. Never another object's entry that carries the same name.
 template <class Map>
 void EraseIfHeld(Map& p_map, const typename Map::mapped_type& p_pObject)
 {
-    const auto l_it = p_map.find(p_pObject->GetName());
-    if (l_it != p_map.end() && l_it->second == p_pObject)
+    auto l_it = p_map.find(p_pObject->GetName());
+    if (l_it == p_map.end() || l_it->second != p_pObject)
+    {
+        l_it = std::find_if(p_map.begin(), p_map.end(),
+                            [&p_pObject](const typename Map::value_type& p_entry)
+                            { return p_entry.second == p_pObject; });
+    }
+    if (l_it != p_map.end())
     {
         p_map.erase(l_it);
     }
 }
 
-// Stores an incoming object under its name or, when that is taken, under the other scene's name, "_"
-// and its name. True when the map holds the object afterwards, under either key; false when both keys
-// are taken by other objects.
-template <class Map>
-bool MergeEntry(Map& p_map, const String& p_otherSceneName, const typename Map::mapped_type& p_pObject)
+// The key under which an incoming object is stored: its name when the map has no other object of that
+// name, otherwise the other scene's name and "_" in front of it, as many times as it takes to find a key
+// that neither the map nor p_takenBeside (the object's parent, for the name it will carry there) has for
+// another object. No object is left behind.
+template <class Map, class TakenBeside>
+String MergeKey(const Map& p_map, const String& p_otherSceneName, const typename Map::mapped_type& p_pObject,
+                TakenBeside p_takenBeside)
 {
-    const String l_name = p_pObject->GetName();
-    for (const String& l_key : {l_name, String(p_otherSceneName + "_" + l_name)})
+    const auto l_taken = [&p_map, &p_pObject](const String& p_key)
     {
-        const auto l_it = p_map.find(l_key);
-        if (l_it == p_map.end())
-        {
-            p_map.emplace(l_key, p_pObject);
-            return true;
-        }
-        if (l_it->second == p_pObject)
-        {
-            return true;
-        }
+        const auto l_it = p_map.find(p_key);
+        return l_it != p_map.end() && l_it->second != p_pObject;
+    };
+    String l_key = p_pObject->GetName();
+    if (!l_taken(l_key))
+    {
+        return l_key;
     }
+    do
+    {
+        l_key = p_otherSceneName + "_" + l_key;
+    } while (l_taken(l_key) || p_takenBeside(l_key));
+    return l_key;
+}
+
+bool NeverTaken(const String&)
+{
     return false;
 }
 } // namespace
@@ -446,45 +463,82 @@ void Scene::Merge(SharedPtr<Scene> p_pOther)
     {
         return;
     }
+    // This scene's lock before the other's: the parser merges its scratch scene into the main scene, which
+    // the engine thread draws, while it holds the frame lock (which comes before both).
     ScopedLock l_lock(m_mutex, true);
     ScopedLock l_otherLock(p_pOther->m_mutex, true);
     const String l_otherName = p_pOther->m_name;
-    SceneNode* l_pOtherRoot = p_pOther->m_rootNode.get();
+    // What hung on the other root hangs on this one.
+    const auto l_parentHere = [l_pOtherRoot = p_pOther->m_rootNode.get(), this](SceneNode* p_pParent)
+    { return p_pParent == l_pOtherRoot ? m_rootNode.get() : p_pParent; };
 
     for (const auto& l_entry : p_pOther->m_lights)
     {
-        MergeEntry(m_lights, l_otherName, l_entry.second);
+        m_lights.emplace(MergeKey(m_lights, l_otherName, l_entry.second, NeverTaken), l_entry.second);
     }
     p_pOther->m_lights.clear();
 
+    // A renamed node or geometry takes its key as its name, and joins its parent again under it: a parent
+    // lists its children and geometries by name, and the old name may be taken there.
     for (const auto& l_entry : p_pOther->m_nodes)
     {
-        if (MergeEntry(m_nodes, l_otherName, l_entry.second) && l_entry.second->GetParent() == l_pOtherRoot)
+        SceneNode* l_pNode = l_entry.second.get();
+        SceneNode* l_pParent = l_parentHere(l_pNode->GetParent());
+        const String l_key = MergeKey(m_nodes, l_otherName, l_entry.second,
+                                      [l_pParent, l_pNode](const String& p_key)
+                                      {
+                                          const SceneNode* l_pChild =
+                                              l_pParent ? l_pParent->GetChild(p_key) : nullptr;
+                                          return l_pChild && l_pChild != l_pNode;
+                                      });
+        m_nodes.emplace(l_key, l_entry.second);
+        if (l_key != l_pNode->GetName())
         {
-            l_entry.second->AttachTo(m_rootNode.get());
+            l_pNode->Detach();
+            l_pNode->SetName(l_key);
+        }
+        if (l_pParent && l_pParent != l_pNode->GetParent())
+        {
+            l_pNode->AttachTo(l_pParent);
         }
     }
     p_pOther->m_nodes.clear();
 
-    std::set<const Geometry*> l_merged;
     for (const auto& l_entry : p_pOther->m_geometries)
     {
-        if (MergeEntry(m_geometries, l_otherName, l_entry.second))
+        Geometry* l_pGeometry = l_entry.second.get();
+        SceneNode* l_pParent = l_parentHere(l_pGeometry->GetParent());
+        const String l_key = MergeKey(m_geometries, l_otherName, l_entry.second,
+                                      [l_pParent, l_pGeometry](const String& p_key)
+                                      {
+                                          if (!l_pParent)
+                                          {
+                                              return false;
+                                          }
+                                          const MovableObject* l_pHeld =
+                                              FindInMap(l_pParent->GetAttachedGeometries(), p_key);
+                                          return l_pHeld && l_pHeld != l_pGeometry;
+                                      });
+        m_geometries.emplace(l_key, l_entry.second);
+        if (l_key != l_pGeometry->GetName())
         {
-            l_merged.insert(l_entry.second.get());
-            if (l_entry.second->GetParent() == l_pOtherRoot)
-            {
-                m_rootNode->AttachGeometry(l_entry.second.get());
-            }
+            l_pGeometry->Detach();
+            l_pGeometry->m_name = l_key;
+        }
+        if (l_pParent && l_pParent != l_pGeometry->GetParent())
+        {
+            l_pParent->AttachGeometry(l_pGeometry);
         }
     }
     p_pOther->m_geometries.clear();
 
-    // A geometry that stayed behind has no buffers to build here.
+    // Only geometries merged above have buffers to build here; they carry their keys as names by now.
     for (const auto& l_entry : p_pOther->m_newGeometries)
     {
-        if (l_merged.count(l_entry.second.get()) && MergeEntry(m_newGeometries, l_otherName, l_entry.second))
+        const auto l_merged = m_geometries.find(l_entry.second->GetName());
+        if (l_merged != m_geometries.end() && l_merged->second == l_entry.second)
         {
+            m_newGeometries[l_entry.second->GetName()] = l_entry.second;
             m_changed = true;
         }
     }
@@ -492,7 +546,7 @@ void Scene::Merge(SharedPtr<Scene> p_pOther)
 
     for (const auto& l_entry : p_pOther->m_cameras)
     {
-        MergeEntry(m_cameras, l_otherName, l_entry.second);
+        m_cameras.emplace(MergeKey(m_cameras, l_otherName, l_entry.second, NeverTaken), l_entry.second);
     }
     p_pOther->m_cameras.clear();
 
@@ -567,5 +621,45 @@ void Scene::SetAmbientLight(const Velmor::Math::Colour& p_colour)
 {
     ScopedLock l_lock(m_mutex, true);
     m_ambientLight = p_colour;
+}
+
+bool Scene::ImportObj(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new ObjImporter));
+}
+
+bool Scene::ImportPLY(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
+}
+
+bool Scene::ImportBSP(const String&)
+{
+    ScopedLock l_lock(m_mutex, true);
+    return false;
+}
+
+bool Scene::_importExternal(const String& p_path, SharedPtr<ExternalImporter> p_pImporter)
+{
+    // An import adds to the managed mesh of the file's name, which geometries of any scene may be drawing,
+    // and its materials are queued for initialisation as they are created: the engine thread reaches them
+    // only once the import is over. The frame lock comes first, then this scene's.
+    ScopedLock l_frame(Root::sm_mutex, true);
+    ScopedLock l_lock(m_mutex, true);
+    if (!p_pImporter->Import(p_path))
+    {
+        return false;
+    }
+    // A geometry whose name is taken goes with the importer.
+    for (const auto& l_entry : p_pImporter->GetGeometries())
+    {
+        if (m_geometries.emplace(l_entry.first, l_entry.second).second)
+        {
+            m_newGeometries[l_entry.first] = l_entry.second;
+            Log::LogMessage("_importExternal - Geometry %s added", l_entry.first.c_str());
+        }
+    }
+    m_changed = true;
+    return true;
 }
 } // namespace Velmor3D

@@ -27,10 +27,12 @@ void TextureUnit::SetTexture2D(const String& p_path)
     {
         m_pImage->Release();
     }
-    m_pImage = ImageManager::LoadImage(p_path, p_path);
+    String l_reason;
+    m_pImage = ImageManager::LoadImage(p_path, p_path, l_reason);
     if (m_pImage.null())
     {
         Log::LogMessage("TextureUnit :: SetTexture2D - can't load image " + p_path);
+        Log::LogMessage("TextureUnit :: SetTexture2D - " + l_reason);
     }
     m_bTextureInitialised = false;
     m_bTextured = true;

@@ -1,4 +1,5 @@
 #include <Velmor3D/render_system/Log.h>
+#include <Velmor3D/render_system/Root.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SceneManager.h>
 #include <Velmor3D/scene_file/MaterialParsers.h>
@@ -6,8 +7,10 @@
 #include <Velmor3D/scene_file/SceneFileParser.h>
 #include <Velmor3D/scene_file/SceneParsers.h>
 #include <VelmorUtils/File.h>
+#include <VelmorUtils/ScopedLock.h>
 
 using Velmor::String;
+using Velmor::MultiThreading::ScopedLock;
 using Velmor::Templates::SharedPtr;
 using Velmor::Utils::File;
 
@@ -101,8 +104,15 @@ bool SceneFileParser::ParseFile(const String& p_path)
     File l_file(p_path, File::eRead);
     if (!l_file.IsOk())
     {
+        Log::LogMessage("SceneFileParser : Can't open file [" + p_path + "]");
         return false;
     }
+    // Materials are queued for initialisation as they are created, and meshes, buffers, images and shader
+    // programs are registered where the engine thread updates them: none of it may be reached by a frame
+    // before the file is read to its end and merged. The frame lock comes first in the one lock order,
+    // Root::sm_mutex, then a scene's lock (the main scene's before the scratch scene's), then the material
+    // manager's.
+    ScopedLock l_frame(Root::sm_mutex, true);
     SceneFileContext& l_context = *m_pContext;
     l_context.Initialise();
     l_context.m_pFile = &l_file;

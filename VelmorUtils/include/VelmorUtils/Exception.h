@@ -36,7 +36,7 @@ String ToString(int p_value);
 // "Velmor3D::Pipeline::_popMatrix").
 String QualifiedFunctionName(const char* p_signature);
 
-[[noreturn]] void ThrowAssertion(const char* p_expression, const char* p_file, const char* p_signature,
+[[noreturn]] void ThrowAssertion(const char* p_expression, const char* p_file, const String& p_function,
                                  int p_line);
 } // namespace Velmor::Utils
 
@@ -51,12 +51,21 @@ public:
 };
 } // namespace Velmor::Resource
 
-// Compiled into every build; throws Exception and logs nothing.
+// Compiled into every build; throws Exception and logs nothing. The function is the enclosing one.
 #define VELMOR_ASSERT(expression)                                                                            \
+    VELMOR_ASSERT_AS(expression, #expression, ::Velmor::Utils::QualifiedFunctionName(__PRETTY_FUNCTION__))
+
+// The same, with the function named by the caller: an operation of a template is named after its
+// instance ("Velmor::Math::Matrix<float,4,4>::operator []"), which the compiler's signature does not give.
+#define VELMOR_ASSERT_NAMED(expression, function) VELMOR_ASSERT_AS(expression, #expression, function)
+
+// The expression's text is taken where the assertion is written, before any macro in it is expanded; the
+// function's name is made only when the assertion fails.
+#define VELMOR_ASSERT_AS(expression, text, function)                                                         \
     do                                                                                                       \
     {                                                                                                        \
         if (!(expression))                                                                                   \
         {                                                                                                    \
-            ::Velmor::Utils::ThrowAssertion(#expression, __FILE__, __PRETTY_FUNCTION__, __LINE__);           \
+            ::Velmor::Utils::ThrowAssertion(text, __FILE__, function, __LINE__);                             \
         }                                                                                                    \
     } while (false)

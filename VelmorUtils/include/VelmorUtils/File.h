@@ -53,10 +53,16 @@ public:
     // Every line followed by a line feed; the final failing read adds one more.
     void CopyToString(String& p_text);
 
+    // Text reaches the file at once: false when it did not.
     bool WriteText(const String& p_text);
     // False when the format is null, writing is not allowed or the write failed.
     bool Print(const char* p_format, ...) __attribute__((format(printf, 2, 3)));
     File& operator<<(const char* p_text);
+
+    // Binary values are buffered: their counts say what the buffer took, and only Close says whether it
+    // all reached the file (a full disk reports itself when the buffer is written). False when an
+    // earlier operation failed or the last bytes could not be written; the file is no longer ok.
+    bool Close();
 
     // Binary values are fixed-width little-endian images: long and unsigned long, whose width differs
     // between platforms, and whole objects, which may pad or carry pointers, are never written.
@@ -110,6 +116,7 @@ private:
     bool _canWrite() const { return (m_iMode & (eWrite | eAppend)) != 0; }
     size_t _write(const void* p_data, size_t p_size);
     size_t _read(void* p_data, size_t p_size);
+    bool _flush();
 
     int m_iMode;
     Path m_path;

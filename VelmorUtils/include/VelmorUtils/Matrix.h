@@ -2,6 +2,7 @@
 
 #include <VelmorUtils/Exception.h>
 #include <VelmorUtils/NumericPolicy.h>
+#include <VelmorUtils/TypeName.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,13 +23,13 @@ public:
     // The flat index is the only bound tested.
     const T& operator[](size_t i) const
     {
-        VELMOR_ASSERT(i < Rows * Columns);
+        VELMOR_ASSERT_NAMED(i < Rows * Columns, _operationName("operator []"));
         return m_values[i];
     }
 
     T& operator[](size_t i)
     {
-        VELMOR_ASSERT(i < Rows * Columns);
+        VELMOR_ASSERT_NAMED(i < Rows * Columns, _operationName("operator []"));
         return m_values[i];
     }
 
@@ -36,5 +37,15 @@ public:
 
 protected:
     T m_values[Rows * Columns];
+
+private:
+    static String _operationName(const char* p_operation)
+    {
+        return Velmor::Utils::InstanceOperationName("Velmor::Math::Matrix",
+                                                    {Velmor::Utils::TypeName<T>(),
+                                                     Velmor::Utils::ToString(int(Rows)),
+                                                     Velmor::Utils::ToString(int(Columns))},
+                                                    p_operation);
+    }
 };
 } // namespace Velmor::Math

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,4 +62,9 @@ public:
         return *this;
     }
 };
+
+// The character whose UTF-8 sequence starts at byte p_pos of the text, and the length of that sequence;
+// 0, leaving p_code as it was, when no valid sequence starts there (a stray or overlong byte, a surrogate,
+// a sequence cut short by the end).
+size_t DecodeUtf8(const std::string& p_text, size_t p_pos, uint32_t& p_code);
 } // namespace Velmor

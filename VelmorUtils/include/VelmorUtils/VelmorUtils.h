@@ -2,6 +2,7 @@
 
 // Every public header of the utility library.
 #include <VelmorUtils/Angle.h>
+#include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/AutoSingleton.h>
 #include <VelmorUtils/Buffer.h>
 #include <VelmorUtils/Colour.h>
@@ -20,6 +21,8 @@
 #include <VelmorUtils/Matrix.h>
 #include <VelmorUtils/Matrix3x3.h>
 #include <VelmorUtils/Matrix4x4.h>
+#include <VelmorUtils/MemoryBlock.h>
+#include <VelmorUtils/MemoryManager.h>
 #include <VelmorUtils/Mutex.h>
 #include <VelmorUtils/NonCopyable.h>
 #include <VelmorUtils/NumericPolicy.h>
@@ -40,6 +43,7 @@
 #include <VelmorUtils/String.h>
 #include <VelmorUtils/Thread.h>
 #include <VelmorUtils/TransformationMatrix.h>
+#include <VelmorUtils/TypeName.h>
 #include <VelmorUtils/UniqueManager.h>
 #include <VelmorUtils/Vector3.h>
 #include <VelmorUtils/Vector4.h>

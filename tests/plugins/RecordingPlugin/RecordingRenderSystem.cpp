@@ -28,7 +28,7 @@ std::string Address(const void* p_address)
     return l_stream.str();
 }
 
-SubmeshRenderer::SubmeshRenderer()
+SubmeshRenderer::SubmeshRenderer(RenderSystem& p_system) : m_system(p_system)
 {
     m_triangles.reset(new RecordingBuffer<Velmor3D::VertexBuffer>);
     m_trianglesNormals.reset(new RecordingBuffer<Velmor3D::NormalsBuffer>);
@@ -46,7 +46,19 @@ SubmeshRenderer::SubmeshRenderer()
           SharedPtr<Velmor3D::Buffer3D<float>>(m_linesTexCoords)})
     {
         Velmor3D::BufferManager::AddBuffer<float>(l_pBuffer);
+        m_registered.push_back(l_pBuffer);
     }
+}
+
+SubmeshRenderer::~SubmeshRenderer()
+{
+    m_system.ReleaseBuffers(m_registered);
+}
+
+void WindowRenderer::StartRender()
+{
+    _record("WindowRenderer::StartRender");
+    m_system.DeleteReleasedBuffers();
 }
 
 int ShaderObject::LoadFromFile(const String& p_path)
@@ -111,6 +123,25 @@ RenderSystem::RenderSystem()
     sm_useShaders = true;
     sm_useMultiTexturing = true;
     sm_initialised = true;
+}
+
+void RenderSystem::ReleaseBuffers(const FloatBuffers& p_buffers)
+{
+    std::lock_guard<std::mutex> l_lock(m_releasedMutex);
+    m_released.insert(m_released.end(), p_buffers.begin(), p_buffers.end());
+}
+
+void RenderSystem::DeleteReleasedBuffers()
+{
+    FloatBuffers l_buffers;
+    {
+        std::lock_guard<std::mutex> l_lock(m_releasedMutex);
+        l_buffers.swap(m_released);
+    }
+    for (const SharedPtr<Velmor3D::Buffer3D<float>>& l_pBuffer : l_buffers)
+    {
+        Velmor3D::BufferManager::DeleteBuffer<float>(l_pBuffer);
+    }
 }
 
 void RenderSystem::Cleanup()
@@ -186,17 +217,17 @@ void RenderSystem::ApplyAmbientLight(const Velmor::Math::Colour& p_colour)
 namespace
 {
 // Each renderer made is recorded with its class, so a test sees which objects asked for one.
-template <class Base, class Made>
-SharedPtr<Base> Make(const char* p_name)
+template <class Base, class Made, class... Args>
+SharedPtr<Base> Make(const char* p_name, Args&... p_args)
 {
     CallRecorder::Instance().Record(p_name);
-    return SharedPtr<Base>(new Made);
+    return SharedPtr<Base>(new Made(p_args...));
 }
 } // namespace
 
 SharedPtr<Velmor3D::SubmeshRenderer> RenderSystem::_createSubmeshRenderer()
 {
-    return Make<Velmor3D::SubmeshRenderer, SubmeshRenderer>("RenderSystem::_createSubmeshRenderer");
+    return Make<Velmor3D::SubmeshRenderer, SubmeshRenderer>("RenderSystem::_createSubmeshRenderer", *this);
 }
 
 SharedPtr<Velmor3D::TextureEnvironmentRenderer> RenderSystem::_createTextureEnvironmentRenderer()
@@ -232,7 +263,7 @@ SharedPtr<Velmor3D::ViewportRenderer> RenderSystem::_createViewportRenderer()
 
 SharedPtr<Velmor3D::WindowRenderer> RenderSystem::_createWindowRenderer()
 {
-    return Make<Velmor3D::WindowRenderer, WindowRenderer>("RenderSystem::_createWindowRenderer");
+    return Make<Velmor3D::WindowRenderer, WindowRenderer>("RenderSystem::_createWindowRenderer", *this);
 }
 
 SharedPtr<Velmor3D::SceneNodeRenderer> RenderSystem::_createSceneNodeRenderer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Velmor3D/render_system/Buffer3D.h>
 #include <Velmor3D/render_system/Pipeline.h>
 #include <Velmor3D/render_system/RenderSystem.h>
 #include <Velmor3D/render_system/RendererDriver.h>
@@ -7,6 +8,8 @@
 #include <Velmor3D/render_system/ShaderProgram.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Recording
 {
@@ -47,7 +50,15 @@ protected:
 class RenderSystem : public Velmor3D::RenderSystem
 {
 public:
+    using FloatBuffers = std::vector<Velmor::Templates::SharedPtr<Velmor3D::Buffer3D<float>>>;
+
     RenderSystem();
+
+    // A renderer that goes gives its buffers back here, on whatever thread drops it; the buffer manager,
+    // which takes no lock, is told at the start of the next frame, on the thread that renders it, and
+    // releases them at the end of that frame, as with a plug-in that draws.
+    void ReleaseBuffers(const FloatBuffers& p_buffers);
+    void DeleteReleasedBuffers();
 
     void Cleanup() override;
     void DisplayPattern(Velmor3D::eDRAW_TYPE p_eDisplayMode, Velmor3D::Pattern* p_pPattern) override;
@@ -76,6 +87,10 @@ protected:
     Velmor::Templates::SharedPtr<Velmor3D::WindowRenderer> _createWindowRenderer() override;
     Velmor::Templates::SharedPtr<Velmor3D::SceneNodeRenderer> _createSceneNodeRenderer() override;
     Velmor::Templates::SharedPtr<Velmor3D::OverlayRenderer> _createOverlayRenderer() override;
+
+private:
+    std::mutex m_releasedMutex;
+    FloatBuffers m_released;
 };
 
 // Owns the render system and the pipeline, which go with the driver before the library is unloaded.

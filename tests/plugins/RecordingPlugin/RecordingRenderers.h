@@ -17,9 +17,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Recording
 {
+class RenderSystem;
+
 // The arguments of a call as text, each followed by a space: "1 0.5 name ".
 template <typename... Args>
 std::string Arguments(const Args&... p_args)
@@ -85,10 +88,13 @@ public:
     void Deactivate() override { CallRecorder::Instance().Record("Buffer3D::Deactivate"); }
 };
 
+// Its seven buffers are entered in the buffer manager at once and given back to the render system when it
+// goes.
 class SubmeshRenderer : public Recorder<Velmor3D::SubmeshRenderer>
 {
 public:
-    SubmeshRenderer();
+    explicit SubmeshRenderer(RenderSystem& p_system);
+    ~SubmeshRenderer() override;
     void Cleanup() override { _record("SubmeshRenderer::Cleanup"); }
     void Initialise() override { _record("SubmeshRenderer::Initialise"); }
     void Draw(Velmor3D::eDRAW_TYPE p_eDisplayMode,
@@ -96,6 +102,10 @@ public:
     {
         _record("SubmeshRenderer::Draw", p_eDisplayMode, static_cast<const void*>(p_pPass.get()));
     }
+
+private:
+    RenderSystem& m_system;
+    std::vector<Velmor::Templates::SharedPtr<Velmor3D::Buffer3D<float>>> m_registered;
 };
 
 class TextureEnvironmentRenderer : public Recorder<Velmor3D::TextureEnvironmentRenderer>
@@ -194,14 +204,19 @@ public:
     }
 };
 
+// A frame starts by handing the buffers released since the last one to the buffer manager.
 class WindowRenderer : public Recorder<Velmor3D::WindowRenderer>
 {
 public:
+    explicit WindowRenderer(RenderSystem& p_system) : m_system(p_system) {}
     void Cleanup() override { _record("WindowRenderer::Cleanup"); }
     void Initialise() override { _record("WindowRenderer::Initialise"); }
-    void StartRender() override { _record("WindowRenderer::StartRender"); }
+    void StartRender() override;
     void EndRender() override { _record("WindowRenderer::EndRender"); }
     void Resize(int p_width, int p_height) override { _record("WindowRenderer::Resize", p_width, p_height); }
+
+private:
+    RenderSystem& m_system;
 };
 
 class SceneNodeRenderer : public Recorder<Velmor3D::SceneNodeRenderer>

@@ -21,7 +21,7 @@ public:
 
     // A new mesh of the type, its numbers read by position from p_counts and p_sizes, added to the
     // manager unless the name is taken (the earlier mesh stays; the new one is still returned). Null, with
-    // a log line, for an unknown type, a type this build cannot make, or fewer numbers than the type reads.
+    // a log line, for an unknown type or fewer numbers than the type reads.
     static MeshPtr CreateMesh(const Velmor::String& p_name, const std::vector<unsigned int>& p_counts,
                               const std::vector<float>& p_sizes, Mesh::eTYPE p_eType);
     // Saves every mesh, in name order, into the folder of p_path (the path up to its last '/', or the

@@ -28,6 +28,7 @@ class Material;
 class VELMOR3D_API Submesh : public Renderable<Submesh, SubmeshRenderer>
 {
     friend class IcosaedricMesh;
+    friend class LoopWorkingSet;
     friend class PNTrianglesSubdiviser;
 
 public:
@@ -140,6 +141,7 @@ public:
 protected:
     // One pass, with neither the buffers nor the normals rebuilt.
     void _subdividePNTriangles(Point3Ptr p_pCentre);
+    void _subdivideLoop(Point3Ptr p_pCentre);
 
 private:
     // The renderer may replace its buffers when it cleans up.
@@ -149,6 +151,10 @@ private:
     // AddFace without the growth of the buffers, for a caller adding many faces that then grows them once.
     FacePtr _addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
                      unsigned int p_uiGroupIndex);
+    // The same, the corners taking those texture coordinates.
+    FacePtr _addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA, const VertexPtr& p_pB,
+                     const Velmor::Math::Point<float, 2>& p_tB, const VertexPtr& p_pC,
+                     const Velmor::Math::Point<float, 2>& p_tC, unsigned int p_uiGroupIndex);
     // As much as that many AddFace calls would grow them.
     void _growBuffersForFaces(unsigned int p_uiCount);
     void _reserveVertices(size_t p_count);

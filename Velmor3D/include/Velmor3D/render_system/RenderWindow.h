@@ -7,6 +7,8 @@
 #include <Velmor3D/render_system/Viewport.h>
 #include <VelmorUtils/SharedPtr.h>
 
+#include <atomic>
+
 namespace Velmor3D
 {
 class FrameListener;
@@ -23,14 +25,16 @@ enum ProjectionDirection
 };
 
 // Binds one scene and its camera to a native window of the host, through the plug-in's window renderer.
-// Windows are numbered in creation order for the life of the process; an index is never reused.
+// Windows are numbered in creation order for the life of the process; an index is never reused. The host
+// sets the flags and the normals settings on its own thread, without a lock, while the engine thread reads
+// them in its frames: they are atomic.
 class VELMOR3D_API RenderWindow : public Renderable<RenderWindow, WindowRenderer>
 {
 public:
     RenderWindow(Velmor::Templates::SharedPtr<Scene> p_pScene, void* p_hWnd, int p_iWidth, int p_iHeight,
                  Viewport::eTYPE p_eType, ProjectionDirection p_eLook);
-    RenderWindow(const RenderWindow&) = default;
-    RenderWindow& operator=(const RenderWindow&) = default;
+    RenderWindow(const RenderWindow& p_other);
+    RenderWindow& operator=(const RenderWindow& p_other);
     ~RenderWindow() override;
 
     // Fires the before-frame queue; false skips the frame for every window.
@@ -82,12 +86,12 @@ private:
     ProjectionDirection m_eLook;
     void* m_hWnd;
     eDRAW_TYPE m_eDrawType = eTriangles;
-    bool m_bNormalsVisible = false;
-    NormalsMode m_eNormalsMode = eFlat;
-    bool m_bInitialised = false;
-    bool m_bFocused = false;
-    bool m_bChanged = false;
-    bool m_bToUpdate = false;
+    std::atomic<bool> m_bNormalsVisible{false};
+    std::atomic<NormalsMode> m_eNormalsMode{eFlat};
+    std::atomic<bool> m_bInitialised{false};
+    std::atomic<bool> m_bFocused{false};
+    std::atomic<bool> m_bChanged{false};
+    std::atomic<bool> m_bToUpdate{false};
     int m_iWindowWidth;
     int m_iWindowHeight;
     Velmor::Templates::SharedPtr<Scene> m_pMainScene;

@@ -62,7 +62,10 @@ public:
     bool IsStarted() const { return m_bStarted; }
     bool IsEnded() const { return m_bEnded; }
 
-    // Held for a whole frame, by the window table operations and by EndRendering.
+    // Held for a whole frame, by the window table operations, by EndRendering and by a scene-file parse.
+    // First in the lock order: Root::sm_mutex, then a scene's lock (a main scene's before the scratch
+    // scene merged into it), then the material manager's. No thread takes it while it holds one of the
+    // others.
     static Velmor::MultiThreading::RecursiveMutex sm_mutex;
 
 private:

@@ -100,9 +100,14 @@ protected:
     int m_iBitangentAttribLocation = -1;
 
 private:
+    // Back to described: to be initialised again, and a source that cannot be loaded is news again.
+    void _described();
     void _initialiseFromMemory();
     void _initialiseFromFile();
     // Creates, loads, compiles and links the stages from their texts or their files.
     void _initialiseStages(bool p_bFromMemory);
+
+    // The load failure logged last, not logged again while it repeats.
+    Velmor::String m_lastLoadFailure;
 };
 } // namespace Velmor3D

@@ -13,8 +13,8 @@
 namespace Velmor3D
 {
 // The process-wide materials by name, with the materials waiting to be initialised and those waiting to be
-// released, both by the next Update on the thread that renders. Every operation below holds the manager's
-// lock; the collection operations it inherits take none.
+// released, both by the next Update on the thread that renders. Every operation below but Read holds the
+// manager's lock; the collection operations it inherits take none.
 class VELMOR3D_API MaterialManager : public Velmor::Templates::UniqueManager<Material, MaterialManager>
 {
     friend class Velmor::Templates::UniqueManager<Material, MaterialManager>;
@@ -45,7 +45,8 @@ public:
     // to a file name without one. False at the first failed write.
     static bool Write(const Velmor::String& p_scenePath);
     // Parses the material library beside the scene file, named as Write names it; false when it cannot
-    // be opened.
+    // be opened. Unlike the other operations it does not hold the manager's lock: the parse holds the
+    // frame lock instead.
     static bool Read(const Velmor::String& p_scenePath);
 
 private:
@@ -65,6 +66,8 @@ private:
     std::multimap<Velmor::String, MaterialPtr> m_materialsToInitialise;
     std::vector<MaterialPtr> m_materialsToDelete;
 
+    // Last in the lock order: Root::sm_mutex, then a scene's lock, then this one. Nothing takes another
+    // lock of the engine while it holds this one.
     static Velmor::MultiThreading::RecursiveMutex m_mutex;
 };
 } // namespace Velmor3D

@@ -48,5 +48,7 @@ protected:
 
 private:
     friend class SceneNode;
+    // A merge renames an object whose name the scene already holds.
+    friend class Scene;
 };
 } // namespace Velmor3D

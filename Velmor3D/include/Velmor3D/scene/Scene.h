@@ -21,6 +21,7 @@
 
 namespace Velmor3D
 {
+class ExternalImporter;
 class Ray;
 
 // One named world: a tree of nodes under a fixed root node, the geometries hung on them, lights, cameras
@@ -57,7 +58,8 @@ public:
     // Null for a name in use, beyond the eighth light and for an unknown type.
     LightPtr CreateLight(Light::eTYPE p_eType, const Velmor::String& p_name);
     // A geometry on the managed mesh of that name, or on a new mesh of that type built from the numbers,
-    // hung on no node. Null for a geometry name in use or a mesh that cannot be built.
+    // hung on no node. Null for a geometry name in use or a mesh that cannot be built. The new submeshes
+    // take the material manager's lock inside the scene's, as the lock order has it.
     GeometryPtr CreatePrimitive(const Velmor::String& p_name, Mesh::eTYPE p_eType,
                                 const Velmor::String& p_meshName, std::vector<unsigned int> p_counts,
                                 std::vector<float> p_sizes);
@@ -97,12 +99,22 @@ public:
     void Select(Ray* p_pRay, GeometryPtr* p_pGeometry, Velmor::Templates::SharedPtr<Submesh>* p_pSubmesh,
                 Velmor::Templates::SharedPtr<Face>* p_pFace, Velmor::Templates::SharedPtr<Point3>* p_pVertex);
     // Moves every object of p_pOther here, under its name or, when that is taken, under p_pOther's name,
-    // "_" and its name; an object whose two keys are both taken stays behind and goes with p_pOther,
-    // which is cleared. What hung on p_pOther's root node hangs on this one's.
+    // "_" and its name (the prefix repeated until the key is free); p_pOther is cleared. A node or a
+    // geometry stored under another key is renamed to it, so that it keeps its place under its parent
+    // and nothing that was drawn is lost; lights and cameras keep their names. What hung on p_pOther's
+    // root node hangs on this one's. Takes this scene's lock, then p_pOther's.
     void Merge(Velmor::Templates::SharedPtr<Scene> p_pOther);
 
     // The scene text: nodes, lights and geometries in name order. False at the first failed line.
     bool Write(Velmor::Utils::File& p_file) const;
+
+    // A model file imported under the frame lock and this scene's lock: the geometry named after the file
+    // comes here unless the name is taken, its node goes into "MainScene". False, with a log line naming
+    // the file and nothing made, for a file that cannot be opened or is not of the format.
+    bool ImportObj(const Velmor::String& p_path);
+    bool ImportPLY(const Velmor::String& p_path);
+    // Not read: always false.
+    bool ImportBSP(const Velmor::String& p_path);
 
     Velmor::String GetName() const { return m_name; }
     NodePtr GetRootNode() const { return m_rootNode; }
@@ -124,6 +136,9 @@ private:
     void _deleteToDelete();
     bool _writeLights(Velmor::Utils::File& p_file) const;
     bool _writeGeometries(Velmor::Utils::File& p_file) const;
+    // Runs the importer, then adopts each geometry it made whose name is free here.
+    bool _importExternal(const Velmor::String& p_path,
+                         Velmor::Templates::SharedPtr<ExternalImporter> p_pImporter);
 
     Velmor::String m_name;
     NodePtr m_rootNode;
@@ -143,6 +158,8 @@ private:
     std::atomic<bool> m_changed{false};
     NormalsMode m_eNormalsMode = eFlat;
     Velmor::Math::Colour m_ambientLight;
+    // In the lock order after Root::sm_mutex and before the material manager's lock; a scene merged into
+    // another takes its lock after the other's.
     mutable Velmor::MultiThreading::RecursiveMutex m_mutex;
 };
 } // namespace Velmor3D

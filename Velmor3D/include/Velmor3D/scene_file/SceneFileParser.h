@@ -38,7 +38,10 @@ public:
     SceneFileParser& operator=(const SceneFileParser& p_other) = default;
     ~SceneFileParser();
 
-    // False, with nothing logged, parsed or merged, when the file cannot be opened for reading.
+    // False, with a log line naming the file and nothing parsed or merged, when the file cannot be opened
+    // for reading. The whole parse holds the frame lock, Root::sm_mutex: the engine thread renders no frame
+    // while what the file describes is being built. So it must not be called by a thread that holds a scene's
+    // lock or the material manager's, which come after the frame lock.
     bool ParseFile(const Velmor::String& p_path);
 
     static void ParseError(const Velmor::String& p_message, SceneFileContextPtr p_pContext);

@@ -1,0 +1,2 @@
+// The viewer's own global allocation operators, apart from the engine library's.
+#include <VelmorUtils/AllocationOperators.inl>

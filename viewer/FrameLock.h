@@ -1,0 +1,13 @@
+#pragma once
+
+#include <Velmor3D/render_system/Root.h>
+#include <VelmorUtils/ScopedLock.h>
+
+// Orders an edit of the GUI thread with the engine thread's frames: while it is held no frame runs, so
+// nothing the engine walks changes under it. Held only around engine calls, never across a dialog or a
+// file read, and taken before the material manager's lock, as the engine takes them.
+class FrameLock : public Velmor::MultiThreading::ScopedLock
+{
+public:
+    FrameLock() : ScopedLock(Velmor3D::Root::sm_mutex, true) {}
+};
