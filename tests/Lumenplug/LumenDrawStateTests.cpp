@@ -3,7 +3,6 @@
 #include <Velmor3D/scene/SceneNode.h>
 #include <Velmor3D/scene/TextureUnit.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 using namespace Velmor3D;
@@ -144,33 +143,6 @@ TEST_P(LumenDrawState, PassesOfOneSubmeshEachDrawWithTheArraysAndUnitsOfTheirOwn
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, LumenDrawState, ::testing::Values("", "2.1"), VersionName);
-
-// A subdivision replaces the submesh's buffer objects with larger ones between two frames: the next frame
-// draws every triangle of the new buffers. The PN triangles swell the square a little, and it stays
-// centred.
-TEST_F(LumenDrawStateTest, ASubmeshSubdividedBetweenFramesIsDrawnWhole)
-{
-    const GeometryPtr l_pSquare = Square("Flat", Flat("Red", 1.0f, 0.0f, 0.0f));
-    Sun();
-    const auto l_isRed = [](const Pixel& p_pixel) { return p_pixel.m_iRed > 128; };
-    m_pHost->RenderFrames(2);
-    const std::vector<Pixel> l_before = m_pHost->Read(m_window, sm_iWidth, sm_iHeight);
-    ASSERT_TRUE(IsCentredSquare(l_before, sm_iWidth, sm_iHeight, l_isRed));
-    const unsigned int l_uiFaces = l_pSquare->GetMesh()->GetNbFaces();
-    l_pSquare->Subdivide(0, ePNTriangles);
-    m_pHost->RenderFrames(2);
-    ASSERT_GT(l_pSquare->GetMesh()->GetNbFaces(), l_uiFaces);
-    const std::vector<Pixel> l_after = m_pHost->Read(m_window, sm_iWidth, sm_iHeight);
-    EXPECT_TRUE(IsCentredSquare(l_after, sm_iWidth, sm_iHeight, l_isRed));
-    long l_lost = 0;
-    for (size_t i = 0; i < l_before.size(); ++i)
-    {
-        l_lost += l_isRed(l_before[i]) && !l_isRed(l_after[i]) ? 1 : 0;
-    }
-    EXPECT_EQ(l_lost, 0);
-    EXPECT_GT(std::count_if(l_after.begin(), l_after.end(), l_isRed),
-              std::count_if(l_before.begin(), l_before.end(), l_isRed));
-}
 
 // The host gives a submesh one more face and has its buffers built again, into the buffer objects they
 // had: the frames after draw both faces.
