@@ -34,6 +34,7 @@
 #include <VelmorUtils/ResourceLoader.h>
 #include <VelmorUtils/ScopedCLocale.h>
 #include <VelmorUtils/ScopedLock.h>
+#include <VelmorUtils/SharedPool.h>
 #include <VelmorUtils/SharedPtr.h>
 #include <VelmorUtils/Sphere.h>
 #include <VelmorUtils/SphericalVertex.h>
