@@ -24,7 +24,7 @@ public:
 
     Vertex(const Vertex& p_other) : Point(p_other), index(p_other.index) { ++s_count; }
     Vertex& operator=(const Vertex& p_other) = default;
-    ~Vertex() override { --s_count; }
+    ~Vertex() { --s_count; }
 
     // The position of this vertex in its submesh's vertex list, set by the submesh.
     int32_t index;
