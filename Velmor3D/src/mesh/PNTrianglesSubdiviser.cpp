@@ -224,6 +224,7 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
     // A closed mesh gains one vertex per edge: three for every two faces.
     const size_t l_expected = m_vertices.size() + 3 * size_t(m_submesh->GetNbFaces()) / 2;
     m_submesh->_reserveVertices(l_expected);
+    m_submesh->_reserveFaces(4 * size_t(m_submesh->GetNbFaces()));
     // A grid of the vertices in place of a search of the whole vertex list for every edge.
     VertexGrid l_grid(l_expected);
     for (size_t l_index = 0; l_index < m_vertices.size(); ++l_index)

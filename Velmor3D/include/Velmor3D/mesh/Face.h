@@ -4,6 +4,7 @@
 #include <Velmor3D/mesh/MeshPrerequisites.h>
 #include <Velmor3D/render_system/Serialisable.h>
 #include <VelmorUtils/Point.h>
+#include <VelmorUtils/SharedPool.h>
 #include <VelmorUtils/SharedPtr.h>
 #include <VelmorUtils/Vertex.h>
 
@@ -72,5 +73,12 @@ public:
 
     // The number of live faces.
     static std::atomic<unsigned long> s_faceNumber;
+
+private:
+    friend class Submesh;
+
+    // Read from the first p_size bytes of a record: the fields they hold whole, the corners' new smooth
+    // normals made by the pool, or one by one without one. True for a whole record.
+    bool _readRecord(const unsigned char* p_record, size_t p_size, Velmor::Templates::SharedPool<Point3>* p_pPool);
 };
 } // namespace Velmor3D
