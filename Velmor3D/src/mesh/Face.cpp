@@ -9,7 +9,7 @@ using Velmor::Utils::File;
 
 namespace Velmor3D
 {
-std::atomic<unsigned long> Face::s_faceNumber{0};
+Velmor::MultiThreading::LiveCount<unsigned long> Face::s_faceNumber;
 
 Face::Face(VertexPtr p_pVertex1, VertexPtr p_pVertex2, VertexPtr p_pVertex3)
 {

@@ -17,6 +17,7 @@
 #include <VelmorUtils/Image.h>
 #include <VelmorUtils/ImageLoader.h>
 #include <VelmorUtils/ImageManager.h>
+#include <VelmorUtils/LiveCount.h>
 #include <VelmorUtils/Manager.h>
 #include <VelmorUtils/Matrix.h>
 #include <VelmorUtils/Matrix3x3.h>

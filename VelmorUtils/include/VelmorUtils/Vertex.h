@@ -1,8 +1,8 @@
 #pragma once
 
+#include <VelmorUtils/LiveCount.h>
 #include <VelmorUtils/Point.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace Velmor::Math
@@ -30,7 +30,7 @@ public:
     int32_t index;
 
     // The number of live vertices.
-    static std::atomic<int32_t> s_count;
+    static MultiThreading::LiveCount<int32_t> s_count;
 };
 
 // The origin with index 0, the centre about which the icosahedron is subdivided.

@@ -3,13 +3,14 @@
 #include <Velmor3D/Export.h>
 #include <Velmor3D/mesh/MeshPrerequisites.h>
 #include <Velmor3D/render_system/Serialisable.h>
+#include <VelmorUtils/LiveCount.h>
 #include <VelmorUtils/Point.h>
 #include <VelmorUtils/SharedPool.h>
 #include <VelmorUtils/SharedPtr.h>
 #include <VelmorUtils/Vertex.h>
 
 #include <array>
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Velmor3D
@@ -72,7 +73,7 @@ public:
     Point3 faceTangent;
 
     // The number of live faces.
-    static std::atomic<unsigned long> s_faceNumber;
+    static Velmor::MultiThreading::LiveCount<unsigned long> s_faceNumber;
 
 private:
     friend class Submesh;
