@@ -255,7 +255,7 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
                                const Submesh::VertexPtr& p_pB, const Point<float, 2>& p_tB,
                                const Submesh::VertexPtr& p_pC, const Point<float, 2>& p_tC)
         {
-            if (!m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex).null())
+            if (m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex))
             {
                 ++l_added;
             }

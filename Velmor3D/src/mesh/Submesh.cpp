@@ -137,7 +137,7 @@ Submesh::VertexPtr Submesh::AddVertex(const float* p_xyz)
 
 Submesh::VertexPtr Submesh::GetVertex(unsigned int p_uiIndex) const
 {
-    return p_uiIndex < m_vertices.size() ? m_vertices[p_uiIndex] : VertexPtr();
+    return _vertexAt(p_uiIndex);
 }
 
 int Submesh::IsInMyVertex(const Vertex& p_vertex) const
@@ -175,48 +175,31 @@ Submesh::SmoothGroupPtr Submesh::GetSmoothGroup(unsigned int p_uiIndex) const
 Submesh::FacePtr Submesh::AddFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
                                   unsigned int p_uiGroupIndex)
 {
-    FacePtr l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
-    if (!l_pFace.null())
+    if (!_addFace(p_pA, p_pB, p_pC, p_uiGroupIndex))
     {
-        _growBuffersForFaces(1);
+        return FacePtr();
     }
-    return l_pFace;
+    _growBuffersForFaces(1);
+    return m_smoothGroups[p_uiGroupIndex]->faces.back();
 }
 
 Submesh::FacePtr Submesh::AddFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC,
                                   unsigned int p_uiGroupIndex)
 {
-    return AddFace(GetVertex(p_uiA), GetVertex(p_uiB), GetVertex(p_uiC), p_uiGroupIndex);
+    return AddFace(_vertexAt(p_uiA), _vertexAt(p_uiB), _vertexAt(p_uiC), p_uiGroupIndex);
 }
 
 void Submesh::AddQuadFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC, unsigned int p_uiD,
                           unsigned int p_uiGroupIndex, const Point3& p_minUV, const Point3& p_maxUV)
 {
-    AddQuadFace(GetVertex(p_uiA), GetVertex(p_uiB), GetVertex(p_uiC), GetVertex(p_uiD), p_uiGroupIndex,
-                p_minUV, p_maxUV);
+    _addQuadFace(_vertexAt(p_uiA), _vertexAt(p_uiB), _vertexAt(p_uiC), _vertexAt(p_uiD), p_uiGroupIndex,
+                 p_minUV, p_maxUV);
 }
 
 void Submesh::AddQuadFace(VertexPtr p_pA, VertexPtr p_pB, VertexPtr p_pC, VertexPtr p_pD,
                           unsigned int p_uiGroupIndex, const Point3& p_minUV, const Point3& p_maxUV)
 {
-    const Velmor::Math::Point<float, 2> l_a(p_minUV[0], p_minUV[1]);
-    const Velmor::Math::Point<float, 2> l_b(p_maxUV[0], p_minUV[1]);
-    const Velmor::Math::Point<float, 2> l_c(p_maxUV[0], p_maxUV[1]);
-    const Velmor::Math::Point<float, 2> l_d(p_minUV[0], p_maxUV[1]);
-    const FacePtr l_pFirst = AddFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
-    if (!l_pFirst.null())
-    {
-        l_pFirst->SetTexCoordV1(l_a);
-        l_pFirst->SetTexCoordV2(l_b);
-        l_pFirst->SetTexCoordV3(l_c);
-    }
-    const FacePtr l_pSecond = AddFace(p_pC, p_pD, p_pA, p_uiGroupIndex);
-    if (!l_pSecond.null())
-    {
-        l_pSecond->SetTexCoordV1(l_c);
-        l_pSecond->SetTexCoordV2(l_d);
-        l_pSecond->SetTexCoordV3(l_a);
-    }
+    _addQuadFace(p_pA, p_pB, p_pC, p_pD, p_uiGroupIndex, p_minUV, p_maxUV);
 }
 
 void Submesh::ComputeFacesFromPolygonVertex()
@@ -225,26 +208,24 @@ void Submesh::ComputeFacesFromPolygonVertex()
     {
         return;
     }
-    // Emptied here, the buffers grow face by face to exactly the fan.
+    // Emptied here, the buffers hold exactly the fan, its lines too whatever the windows draw: the fan is
+    // not all the group holds, so nothing could build its lines later.
     for (Buffer3D<float>* l_pBuffer : _positionsAndTexCoords())
     {
         l_pBuffer->Cleanup();
     }
-    m_bLinesFilled = RenderWindow::AreLinesWanted();
-    const auto l_add = [this](const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC)
-    {
-        const FacePtr l_pFace = AddFace(p_pA, p_pB, p_pC, 0);
-        _addTriangle(*l_pFace);
-        if (m_bLinesFilled)
-        {
-            _addLines(*l_pFace);
-        }
-    };
-    l_add(m_vertices[0], m_vertices[1], m_vertices[2]);
+    std::vector<const Face*> l_fan{_addFace(m_vertices[0], m_vertices[1], m_vertices[2], 0)};
     for (size_t l_index = 2; l_index + 1 < m_vertices.size(); ++l_index)
     {
-        l_add(m_vertices[0], m_vertices[l_index], m_vertices[l_index + 1]);
+        l_fan.push_back(_addFace(m_vertices[0], m_vertices[l_index], m_vertices[l_index + 1], 0));
     }
+    _growBuffers(static_cast<unsigned int>(l_fan.size()), true);
+    for (const Face* l_pFace : l_fan)
+    {
+        _addTriangle(*l_pFace);
+        _addLines(*l_pFace);
+    }
+    m_bLinesFilled = true;
 }
 
 unsigned int Submesh::GetNbFaces() const
@@ -657,8 +638,8 @@ bool Submesh::_readFaces(File& p_file, uint32_t p_count, unsigned int p_uiGroupI
                 l_ok = ReadFailure(p_file, "a face names a vertex the submesh does not have");
                 break;
             }
-            const FacePtr l_pFace = _addFace(m_vertices[l_indices[0]], m_vertices[l_indices[1]],
-                                             m_vertices[l_indices[2]], p_uiGroupIndex);
+            Face* const l_pFace = _addFace(m_vertices[l_indices[0]], m_vertices[l_indices[1]],
+                                           m_vertices[l_indices[2]], p_uiGroupIndex);
             ++l_added;
             if (!l_pFace->_readRecord(&l_records[l_start + sizeof(l_indices)], l_size - sizeof(l_indices),
                                       &l_cornerNormals))
@@ -672,26 +653,26 @@ bool Submesh::_readFaces(File& p_file, uint32_t p_count, unsigned int p_uiGroupI
     return l_ok;
 }
 
-Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
-                                   unsigned int p_uiGroupIndex)
+Face* Submesh::_addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                        unsigned int p_uiGroupIndex)
 {
     if (p_uiGroupIndex >= m_smoothGroups.size() || !_isMyVertex(p_pA) || !_isMyVertex(p_pB) ||
         !_isMyVertex(p_pC))
     {
-        return FacePtr();
+        return nullptr;
     }
-    FacePtr l_pFace = m_facePool.Make(p_pA, p_pB, p_pC);
-    m_smoothGroups[p_uiGroupIndex]->faces.push_back(l_pFace);
-    return l_pFace;
+    SmoothingGroup::FacePtrArray& l_faces = m_smoothGroups[p_uiGroupIndex]->faces;
+    l_faces.push_back(m_facePool.Make(p_pA, p_pB, p_pC));
+    return l_faces.back().get();
 }
 
-Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA,
-                                   const VertexPtr& p_pB, const Velmor::Math::Point<float, 2>& p_tB,
-                                   const VertexPtr& p_pC, const Velmor::Math::Point<float, 2>& p_tC,
-                                   unsigned int p_uiGroupIndex)
+Face* Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA,
+                        const VertexPtr& p_pB, const Velmor::Math::Point<float, 2>& p_tB,
+                        const VertexPtr& p_pC, const Velmor::Math::Point<float, 2>& p_tC,
+                        unsigned int p_uiGroupIndex)
 {
-    FacePtr l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
-    if (!l_pFace.null())
+    Face* l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
+    if (l_pFace)
     {
         l_pFace->SetTexCoordV1(p_tA);
         l_pFace->SetTexCoordV2(p_tB);
@@ -700,7 +681,31 @@ Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Po
     return l_pFace;
 }
 
+void Submesh::_addQuadFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                           const VertexPtr& p_pD, unsigned int p_uiGroupIndex, const Point3& p_minUV,
+                           const Point3& p_maxUV)
+{
+    const Velmor::Math::Point<float, 2> l_a(p_minUV[0], p_minUV[1]);
+    const Velmor::Math::Point<float, 2> l_b(p_maxUV[0], p_minUV[1]);
+    const Velmor::Math::Point<float, 2> l_c(p_maxUV[0], p_maxUV[1]);
+    const Velmor::Math::Point<float, 2> l_d(p_minUV[0], p_maxUV[1]);
+    unsigned int l_added = _addFace(p_pA, l_a, p_pB, l_b, p_pC, l_c, p_uiGroupIndex) ? 1 : 0;
+    l_added += _addFace(p_pC, l_c, p_pD, l_d, p_pA, l_a, p_uiGroupIndex) ? 1 : 0;
+    _growBuffersForFaces(l_added);
+}
+
+const Submesh::VertexPtr& Submesh::_vertexAt(unsigned int p_uiIndex) const
+{
+    static const VertexPtr sm_none;
+    return p_uiIndex < m_vertices.size() ? m_vertices[p_uiIndex] : sm_none;
+}
+
 void Submesh::_growBuffersForFaces(unsigned int p_uiCount)
+{
+    _growBuffers(p_uiCount, RenderWindow::AreLinesWanted());
+}
+
+void Submesh::_growBuffers(unsigned int p_uiCount, bool p_bLines)
 {
     GrowForFaces(*m_triangles, 9, p_uiCount);
     GrowForFaces(*m_trianglesTexCoords, 6, p_uiCount);
@@ -708,7 +713,7 @@ void Submesh::_growBuffersForFaces(unsigned int p_uiCount)
     {
         GrowForFaces(*m_trianglesTangents, 9, p_uiCount);
     }
-    if (RenderWindow::AreLinesWanted())
+    if (p_bLines)
     {
         GrowForFaces(*m_lines, 18, p_uiCount);
         GrowForFaces(*m_linesTexCoords, 12, p_uiCount);

@@ -153,15 +153,23 @@ private:
     void _retakeBuffers();
     // The buffers that GenerateBuffers fills.
     std::array<Buffer3D<float>*, 4> _positionsAndTexCoords() const;
-    // AddFace without the growth of the buffers, for a caller adding many faces that then grows them once.
-    FacePtr _addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
-                     unsigned int p_uiGroupIndex);
+    // AddFace without the growth of the buffers, for a caller adding many faces that then grows them once:
+    // the face in its group, or null.
+    Face* _addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                   unsigned int p_uiGroupIndex);
     // The same, the corners taking those texture coordinates.
-    FacePtr _addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA, const VertexPtr& p_pB,
-                     const Velmor::Math::Point<float, 2>& p_tB, const VertexPtr& p_pC,
-                     const Velmor::Math::Point<float, 2>& p_tC, unsigned int p_uiGroupIndex);
+    Face* _addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA, const VertexPtr& p_pB,
+                   const Velmor::Math::Point<float, 2>& p_tB, const VertexPtr& p_pC,
+                   const Velmor::Math::Point<float, 2>& p_tC, unsigned int p_uiGroupIndex);
+    // The faces of a quad, as AddQuadFace adds them.
+    void _addQuadFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                      const VertexPtr& p_pD, unsigned int p_uiGroupIndex, const Point3& p_minUV,
+                      const Point3& p_maxUV);
+    // The vertex at that position, or an empty pointer, without a copy.
+    const VertexPtr& _vertexAt(unsigned int p_uiIndex) const;
     // As much as that many AddFace calls would grow them; the edges' buffers only while lines are wanted.
     void _growBuffersForFaces(unsigned int p_uiCount);
+    void _growBuffers(unsigned int p_uiCount, bool p_bLines);
     // Room for that many vertices in all, and for that many more faces, made together.
     void _reserveVertices(size_t p_count);
     void _reserveFaces(size_t p_count);
