@@ -55,7 +55,7 @@ void AddTexCoord(Buffer3D<float>& p_buffer, const Velmor::Math::Point<float, 3>&
 // A smooth normal or tangent not computed yet counts as (0, 0, 0).
 void AddPoint(Buffer3D<float>& p_buffer, const Face::Point3Ptr& p_pPoint)
 {
-    AddPoint(p_buffer, p_pPoint.null() ? Face::Point3() : *p_pPoint);
+    AddPoint(p_buffer, p_pPoint.get() ? *p_pPoint : Face::Point3());
 }
 
 // One growth for many faces, stopping where growing face by face would: before the size wraps.
@@ -351,11 +351,18 @@ void Submesh::CreateNormalsBuffer(NormalsMode p_eMode)
                 {
                     AddPoint(*m_trianglesNormals, l_pFace->faceNormal);
                 }
-                if (l_bShaders && p_eMode == eSmooth)
+            }
+            if (!l_bShaders)
+            {
+                continue;
+            }
+            for (const Face::Corner& l_corner : l_pFace->corners)
+            {
+                if (p_eMode == eSmooth)
                 {
                     AddPoint(*m_trianglesTangents, l_corner.smoothTangent);
                 }
-                else if (l_bShaders)
+                else
                 {
                     AddPoint(*m_trianglesTangents, l_pFace->faceTangent);
                 }
@@ -609,6 +616,7 @@ bool Submesh::_readGroups(File& p_file)
 bool Submesh::_readFaces(File& p_file, uint32_t p_count, unsigned int p_uiGroupIndex)
 {
     _reserveFaces(p_count);
+    m_smoothGroups[p_uiGroupIndex]->faces.reserve(p_count);
     // The corners' own smooth normals, which the face records carry, go together when SetNormals gives
     // the corners the submesh's.
     SharedPool<Point3> l_cornerNormals;
