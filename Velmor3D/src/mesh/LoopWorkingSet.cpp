@@ -184,20 +184,17 @@ void LoopWorkingSet::Divide()
 
     const Submesh::SmoothGroupPtrArray& l_groups = m_submesh->GetSmoothGroups();
     std::vector<size_t> l_groupFaces(l_groups.size(), 0);
-    size_t l_nbNewFaces = 0;
     for (const FaceEdges& l_entry : m_faceEdges)
     {
         if (size_t(l_entry.group) < l_groups.size())
         {
             l_groupFaces[size_t(l_entry.group)] += l_entry.IsDivisible() ? 4 : 1;
-            l_nbNewFaces += l_entry.IsDivisible() ? 4 : 0;
         }
     }
     for (size_t l_group = 0; l_group < l_groups.size(); ++l_group)
     {
         l_groups[l_group]->faces.reserve(l_groups[l_group]->faces.size() + l_groupFaces[l_group]);
     }
-    m_submesh->_reserveFaces(l_nbNewFaces);
 
     unsigned int l_added = 0;
     for (FaceEdges& l_entry : m_faceEdges)

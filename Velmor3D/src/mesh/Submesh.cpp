@@ -615,7 +615,7 @@ bool Submesh::_readGroups(File& p_file)
 // record held, as reading the fields one by one would.
 bool Submesh::_readFaces(File& p_file, uint32_t p_count, unsigned int p_uiGroupIndex)
 {
-    _reserveFaces(p_count);
+    m_facePool.Reserve(p_count);
     m_smoothGroups[p_uiGroupIndex]->faces.reserve(p_count);
     // The corners' own smooth normals, which the face records carry, go together when SetNormals gives
     // the corners the submesh's.
@@ -738,11 +738,6 @@ void Submesh::_reserveVertices(size_t p_count)
     m_vertices.reserve(p_count);
     m_normals.reserve(p_count);
     m_tangents.reserve(p_count);
-}
-
-void Submesh::_reserveFaces(size_t p_count)
-{
-    m_facePool.Reserve(p_count);
 }
 
 void Submesh::_addTriangle(const Face& p_face)

@@ -80,6 +80,7 @@ private:
 
     // Read from the first p_size bytes of a record: the fields they hold whole, the corners' new smooth
     // normals made by the pool, or one by one without one. True for a whole record.
-    bool _readRecord(const unsigned char* p_record, size_t p_size, Velmor::Templates::SharedPool<Point3>* p_pPool);
+    bool _readRecord(const unsigned char* p_record, size_t p_size,
+                     Velmor::Templates::SharedPool<Point3>* p_pPool);
 };
 } // namespace Velmor3D

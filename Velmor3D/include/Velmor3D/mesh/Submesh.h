@@ -170,9 +170,8 @@ private:
     // As much as that many AddFace calls would grow them; the edges' buffers only while lines are wanted.
     void _growBuffersForFaces(unsigned int p_uiCount);
     void _growBuffers(unsigned int p_uiCount, bool p_bLines);
-    // Room for that many vertices in all, and for that many more faces, made together.
+    // Room for that many vertices in all, made together.
     void _reserveVertices(size_t p_count);
-    void _reserveFaces(size_t p_count);
     // The face's corners to the triangle buffers, its edges to the line buffers.
     void _addTriangle(const Face& p_face);
     void _addLines(const Face& p_face);
