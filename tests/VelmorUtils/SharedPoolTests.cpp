@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -12,17 +13,17 @@ using Velmor::Templates::WeakPtr;
 
 namespace
 {
-// Counts live objects; its value tells one from another.
+// Counts live objects, on any thread; its value tells one from another.
 struct Counted
 {
-    static int sm_alive;
+    static std::atomic<int> sm_alive;
     explicit Counted(int p_value = 0) : m_value(p_value) { ++sm_alive; }
     Counted(const Counted&) = delete;
     Counted& operator=(const Counted&) = delete;
     ~Counted() { --sm_alive; }
     int m_value;
 };
-int Counted::sm_alive = 0;
+std::atomic<int> Counted::sm_alive{0};
 
 class SharedPoolTest : public ::testing::Test
 {

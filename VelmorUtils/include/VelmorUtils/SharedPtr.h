@@ -56,12 +56,29 @@ void DeletePointer(T* p_pointer)
     delete p_pointer;
 }
 
+namespace Detail
+{
+// The maker of the blocks of one kind that are allocated alone: it destroys the block's object, then
+// deletes the block.
+template <class Block>
+class HeapMaker final : public DeleterBase::Maker
+{
+public:
+    constexpr HeapMaker() = default;
+    void Destroy(DeleterBase& p_block) const override { static_cast<Block&>(p_block).destroy(); }
+    void Free(DeleterBase& p_block) const override { delete static_cast<Block*>(&p_block); }
+};
+
+template <class Block>
+inline constexpr HeapMaker<Block> g_heapMaker;
+} // namespace Detail
+
 // The block of an object allocated apart from it.
 template <class T>
 class DeleterPtr : public DeleterBase
 {
 public:
-    explicit DeleterPtr(T* p_pointer);
+    explicit DeleterPtr(T* p_pointer) : DeleterBase(Detail::g_heapMaker<DeleterPtr>), m_pointer(p_pointer) {}
 
     // Destroys the object, once its last SharedPtr goes.
     void destroy()
@@ -73,26 +90,6 @@ public:
 private:
     T* m_pointer;
 };
-
-namespace Detail
-{
-template <class T>
-class PointerMaker final : public DeleterBase::Maker
-{
-public:
-    constexpr PointerMaker() = default;
-    void Destroy(DeleterBase& p_block) const override { static_cast<DeleterPtr<T>&>(p_block).destroy(); }
-    void Free(DeleterBase& p_block) const override { delete static_cast<DeleterPtr<T>*>(&p_block); }
-};
-
-template <class T>
-inline constexpr PointerMaker<T> g_pointerMaker;
-} // namespace Detail
-
-template <class T>
-DeleterPtr<T>::DeleterPtr(T* p_pointer) : DeleterBase(Detail::g_pointerMaker<T>), m_pointer(p_pointer)
-{
-}
 
 // The block with the object built inside it, for MakeShared and SharedPool: one allocation for both, or
 // none of its own. The object is destroyed with its last SharedPtr, its memory goes with the block.
@@ -112,21 +109,6 @@ public:
 private:
     alignas(T) unsigned char m_storage[sizeof(T)];
 };
-
-namespace Detail
-{
-template <class T>
-class InPlaceMaker final : public DeleterBase::Maker
-{
-public:
-    constexpr InPlaceMaker() = default;
-    void Destroy(DeleterBase& p_block) const override { static_cast<DeleterInPlace<T>&>(p_block).destroy(); }
-    void Free(DeleterBase& p_block) const override { delete static_cast<DeleterInPlace<T>*>(&p_block); }
-};
-
-template <class T>
-inline constexpr InPlaceMaker<T> g_inPlaceMaker;
-} // namespace Detail
 
 // One strong or weak hold on a count block; copying it shares the block without changing the counts.
 class RefCounter
@@ -363,7 +345,7 @@ template <class T, class... Args>
 SharedPtr<T> MakeShared(Args&&... p_args)
 {
     DeleterInPlace<T>* l_block =
-        new DeleterInPlace<T>(Detail::g_inPlaceMaker<T>, std::forward<Args>(p_args)...);
+        new DeleterInPlace<T>(Detail::g_heapMaker<DeleterInPlace<T>>, std::forward<Args>(p_args)...);
     return SharedPtr<T>(l_block, l_block->get());
 }
 
