@@ -104,8 +104,9 @@ TEST_F(LumenLifecycle, RootMadeAndEndedTwiceLeavesNoGlObjectBehind)
     ASSERT_EQ(l_shutdowns.size(), 2u);
     for (const auto& l_shutdown : l_shutdowns)
     {
-        // Six buffers (the line normals stay empty), a texture, two stages and a program.
-        EXPECT_EQ(l_shutdown.first, 10);
+        // Four buffers (a 3D view draws no lines, and the line normals stay empty), a texture, two stages
+        // and a program.
+        EXPECT_EQ(l_shutdown.first, 8);
         EXPECT_EQ(l_shutdown.second, 0);
     }
 }
