@@ -35,16 +35,6 @@ constexpr unsigned int MaxNesting = 32;
 // ASE files give a camera's field of view in radians, the viewport takes degrees.
 constexpr float DegreesPerRadian = float(180.0 / 3.14159265358979323846);
 
-std::string_view WithoutLeadingBlanks(std::string_view p_text)
-{
-    size_t l_begin = 0;
-    while (l_begin < p_text.size() && IsBlank(p_text[l_begin]))
-    {
-        ++l_begin;
-    }
-    return p_text.substr(l_begin);
-}
-
 // Whether p_rest, which begins with a word, begins with the word "{".
 bool OpensBlock(std::string_view p_rest)
 {

@@ -73,34 +73,36 @@ bool TakeNumber(std::string_view& p_text, T& p_value)
 }
 } // namespace
 
-std::string_view Trimmed(std::string_view p_text)
+std::string_view WithoutLeadingBlanks(std::string_view p_text)
 {
     size_t l_begin = 0;
-    size_t l_end = p_text.size();
-    while (l_begin < l_end && IsBlank(p_text[l_begin]))
+    while (l_begin < p_text.size() && IsBlank(p_text[l_begin]))
     {
         ++l_begin;
     }
-    while (l_end > l_begin && IsBlank(p_text[l_end - 1]))
+    return p_text.substr(l_begin);
+}
+
+std::string_view Trimmed(std::string_view p_text)
+{
+    const std::string_view l_text = WithoutLeadingBlanks(p_text);
+    size_t l_end = l_text.size();
+    while (l_end > 0 && IsBlank(l_text[l_end - 1]))
     {
         --l_end;
     }
-    return p_text.substr(l_begin, l_end - l_begin);
+    return l_text.substr(0, l_end);
 }
 
 std::string_view NextWord(std::string_view& p_rest)
 {
-    size_t l_begin = 0;
-    while (l_begin < p_rest.size() && IsBlank(p_rest[l_begin]))
-    {
-        ++l_begin;
-    }
-    size_t l_end = l_begin;
+    p_rest = WithoutLeadingBlanks(p_rest);
+    size_t l_end = 0;
     while (l_end < p_rest.size() && !IsBlank(p_rest[l_end]))
     {
         ++l_end;
     }
-    const std::string_view l_word = p_rest.substr(l_begin, l_end - l_begin);
+    const std::string_view l_word = p_rest.substr(0, l_end);
     p_rest.remove_prefix(l_end);
     return l_word;
 }

@@ -16,6 +16,8 @@ constexpr bool IsBlank(char p_char)
     return p_char == ' ' || p_char == '\t' || p_char == '\r';
 }
 
+// Without the blanks it begins with.
+std::string_view WithoutLeadingBlanks(std::string_view p_text);
 // Without the blanks at either end.
 std::string_view Trimmed(std::string_view p_text);
 // The next blank-delimited word of p_rest, which is left holding what follows it; empty at the end.
