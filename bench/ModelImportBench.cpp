@@ -280,6 +280,9 @@ struct ModelFiles
     {
         EnsureRenderSystem();
         Velmor3D::MaterialManager::Initialise();
+        // A host's window is open before it imports, so every case builds its meshes as a viewer does,
+        // without the lines only a line-drawing window wants.
+        RenderReleasingFrame();
         m_folder =
             (std::filesystem::temp_directory_path() / ("velmor-import-bench-" + std::to_string(getpid())))
                 .string();
