@@ -8,8 +8,10 @@
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
+#include <Velmor3D/scene_file/AseImporter.h>
 #include <Velmor3D/scene_file/ObjImporter.h>
 #include <Velmor3D/scene_file/PlyImporter.h>
+#include <Velmor3D/scene_file/SMaxImporter.h>
 #include <VelmorUtils/ContainerHelpers.h>
 #include <VelmorUtils/ScopedLock.h>
 
@@ -330,6 +332,12 @@ Scene::GeometryPtr Scene::GetGeometry(const String& p_name) const
     return FindInMap(m_geometries, p_name);
 }
 
+Scene::CameraPtr Scene::GetCamera(const String& p_name) const
+{
+    ScopedLock l_lock(m_mutex, true);
+    return FindInMap(m_cameras, p_name);
+}
+
 std::map<String, bool> Scene::GetGeometriesVisibility() const
 {
     ScopedLock l_lock(m_mutex, true);
@@ -631,6 +639,16 @@ bool Scene::ImportObj(const String& p_path)
 bool Scene::ImportPLY(const String& p_path)
 {
     return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
+}
+
+bool Scene::ImportASE(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new AseImporter));
+}
+
+bool Scene::Import3DS(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new SMaxImporter));
 }
 
 bool Scene::ImportBSP(const String&)
