@@ -6,6 +6,7 @@
 #include "FrameLock.h"
 #include "IndexText.h"
 #include "MainFrame.h"
+#include "ShaderDialog.h"
 #include "ShininessText.h"
 #include "StringConverter.h"
 #include "ViewerDialogs.h"
@@ -49,9 +50,9 @@ wxBEGIN_EVENT_TABLE(PassPanel, wxScrolledWindow)
     EVT_RADIOBOX(eTextureMapMode, PassPanel::OnTextureMapMode)
     EVT_SLIDER(eAlpha, PassPanel::OnAlpha)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-PassPanel::PassPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
+    PassPanel::PassPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
     : wxScrolledWindow(p_pParent, wxID_ANY, p_position, p_size, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
 }
@@ -514,5 +515,11 @@ void PassPanel::OnConfigureEnvironment(wxCommandEvent&)
 
 void PassPanel::OnEditShaders(wxCommandEvent&)
 {
-    // The viewer has no shader dialog yet: the button is there, and does nothing until it has one.
+    if (m_pPass.null())
+    {
+        return;
+    }
+    ShaderDialog l_dialog(this, m_pPass, wxPoint(0, 0), wxSize(800, 600));
+    ViewerDialogs::Get().ShowModal(l_dialog);
+    MainFrame::UpdateMainView();
 }
