@@ -8,6 +8,8 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -314,6 +316,115 @@ TEST_F(TexturedCubeWindows, ACombinationFunctionChosenInThePassEditorShowsOnTheC
     l_picture = m_viewer.GrabSettled();
     EXPECT_LT(l_picture.CountNear(0, 255, 0), c_iGone);
     EXPECT_GT(l_picture.CountNear(0, 255, 255), c_iShown);
+    ExpectCleanExit();
+}
+} // namespace
+
+namespace
+{
+// Two cubes lit by the ambient light alone: the left one drawn by a program whose fragment stage gives red,
+// the right one green without a program.
+const char* const c_shadedScene = R"(ambient_light 1 1 1 1
+
+scene_node LeftNode
+{
+	position -3 0 -15
+}
+
+scene_node RightNode
+{
+	position 3 0 -15
+}
+
+object LeftCube
+{
+	parent LeftNode
+	mesh
+	{
+		type cube 3 3 3
+		material Shaded
+	}
+}
+
+object RightCube
+{
+	parent RightNode
+	mesh
+	{
+		type cube 3 3 3
+		material Green
+	}
+}
+)";
+
+const char* const c_shadedMaterials = R"(material Green
+{
+	pass
+	{
+		ambient 0 1 0 1
+		diffuse 0 0 0 1
+		specular 0 0 0 1
+	}
+}
+
+material Shaded
+{
+	pass
+	{
+		ambient 1 1 1 1
+		diffuse 0 0 0 1
+		specular 0 0 0 1
+		shader_program
+		{
+			vertex_file flat.vert
+			pixel_file flat.frag
+		}
+	}
+}
+)";
+
+class ShadedCubeWindows : public ViewerWindows
+{
+protected:
+    void SetUp() override
+    {
+        std::ofstream(m_viewer.GetFolder() / "flat.vert") << "void main() { gl_Position = ftransform(); }\n";
+        std::ofstream(m_viewer.GetFolder() / "flat.frag")
+            << "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+        StartOn(c_shadedScene, c_shadedMaterials, {{255, 0, 0}, {0, 255, 0}});
+    }
+};
+
+TEST_F(ShadedCubeWindows, AFragmentShaderEditedInTheShaderDialogRecoloursItsCube)
+{
+    const unsigned long l_window = ShowFromViewMenu(2, "Materiaux");
+    ASSERT_NE(l_window, 0u);
+    // High enough for the pass editor's last button to be on the screen.
+    m_viewer.MoveWindow(l_window, 0, 250);
+    // Shaded, the second icon; then "Editer les shaders" in its pass editor.
+    Click(l_window, 410, 100);
+    Click(l_window, 110, 450);
+    const unsigned long l_dialog = m_viewer.WaitForWindow("Shaders");
+    ASSERT_NE(l_dialog, 0u);
+    Pause(700);
+    m_viewer.MoveWindow(l_dialog, 0, 0);
+    // The "Fragment" page, its whole text replaced by one that gives blue; then "OK", which writes the file
+    // and has the program compiled again.
+    Click(l_dialog, 200, 15);
+    Click(l_dialog, 400, 200);
+    m_viewer.TapKey("a", "Control_L");
+    ASSERT_TRUE(m_viewer.PasteText("void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n"));
+    Pause(500);
+    Click(l_dialog, 42, 560);
+    std::ifstream l_written(m_viewer.GetFolder() / "flat.frag");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(l_written), std::istreambuf_iterator<char>()),
+              "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n");
+    // Off the picture, where its swatches would count.
+    m_viewer.MoveWindow(l_window, 820, 0);
+    const ViewerSession::Picture l_picture = m_viewer.GrabSettled();
+    EXPECT_LT(l_picture.CountNear(255, 0, 0), c_iGone);
+    EXPECT_GT(l_picture.CountNear(0, 0, 255), c_iShown);
+    EXPECT_GT(l_picture.CountNear(0, 255, 0), c_iShown);
     ExpectCleanExit();
 }
 } // namespace
