@@ -50,9 +50,9 @@ wxBEGIN_EVENT_TABLE(PassPanel, wxScrolledWindow)
     EVT_RADIOBOX(eTextureMapMode, PassPanel::OnTextureMapMode)
     EVT_SLIDER(eAlpha, PassPanel::OnAlpha)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    PassPanel::PassPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
+PassPanel::PassPanel(wxWindow* p_pParent, const wxPoint& p_position, const wxSize& p_size)
     : wxScrolledWindow(p_pParent, wxID_ANY, p_position, p_size, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
 }

@@ -9,9 +9,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <charconv>
+#include <cmath>
 #include <iterator>
+#include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 using Velmor::Templates::SharedPtr;
 using Velmor3D::MatrixUniformVariable;
@@ -63,6 +67,64 @@ wxString TypeLabel(const UniformVariable& p_variable)
         }
     }
     return wxString::FromUTF8(c_types[0].m_label);
+}
+
+template <typename T>
+bool ReadsWhole(const char* p_pBegin, const char* p_pEnd, T& p_value)
+{
+    const std::from_chars_result l_result = std::from_chars(p_pBegin, p_pEnd, p_value);
+    return l_result.ec == std::errc() && l_result.ptr == p_pEnd;
+}
+
+// Whether p_text, whole, is one number of the element type, in the "C" locale: an integer within an int's
+// range, or a finite real.
+bool IsElement(const std::string& p_text, bool p_bInt)
+{
+    const bool l_bPlus = !p_text.empty() && p_text[0] == '+';
+    const char* l_pBegin = p_text.c_str() + (l_bPlus ? 1 : 0);
+    const char* l_pEnd = p_text.c_str() + p_text.size();
+    if (l_bPlus && l_pBegin != l_pEnd && *l_pBegin == '-')
+    {
+        return false;
+    }
+    int l_iValue = 0;
+    double l_value = 0.0;
+    return p_bInt ? ReadsWhole(l_pBegin, l_pEnd, l_iValue)
+                  : ReadsWhole(l_pBegin, l_pEnd, l_value) && std::isfinite(l_value);
+}
+
+// Whether p_text sets the whole value of the variable: as many numbers as its shape holds, apart as the
+// variable splits them (a matrix's rows by ';'). The variable takes any text, and keeps its old value for
+// one that does not fit while showing the new text.
+bool SetsValue(const UniformVariable& p_variable, const Velmor::String& p_text)
+{
+    const int l_iType = p_variable.GetType();
+    const bool l_bMatrix = l_iType >= UniformVariable::eMat2;
+    const int l_iFirst = l_bMatrix ? UniformVariable::eMat2 : UniformVariable::eVec2;
+    const size_t l_uiSize = l_iType == UniformVariable::eOne ? 1 : size_t(l_iType - l_iFirst + 2);
+    const std::vector<Velmor::String> l_rows =
+        l_bMatrix ? p_text.Split(";", 10) : std::vector<Velmor::String>{p_text};
+    if (l_rows.size() != (l_bMatrix ? l_uiSize : 1))
+    {
+        return false;
+    }
+    const bool l_bInt = p_variable.GetSubType() == typeid(int);
+    for (const Velmor::String& l_row : l_rows)
+    {
+        const std::vector<Velmor::String> l_pieces = l_row.Split(", \t", 10);
+        if (l_pieces.size() != l_uiSize)
+        {
+            return false;
+        }
+        for (const Velmor::String& l_piece : l_pieces)
+        {
+            if (!IsElement(l_piece, l_bInt))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -144,12 +206,18 @@ void UniformVariableDialog::OnOK(wxCommandEvent&)
         {
             return;
         }
+        const Velmor::String l_value = StringConverter::ToVelmor(m_pValue->GetValue());
+        if (!SetsValue(*m_pVariable, l_value))
+        {
+            m_pValue->ChangeValue(StringConverter::ToWx(m_pVariable->GetStrValue()));
+            return;
+        }
         const FrameLock l_lock;
         if (m_bNewVariable)
         {
             m_pVariable->SetName(l_name);
         }
-        m_pVariable->SetValue(StringConverter::ToVelmor(m_pValue->GetValue()));
+        m_pVariable->SetValue(l_value);
     }
     ViewerDialogs::EndModal(*this, wxID_OK);
 }

@@ -12,7 +12,8 @@ class wxComboBox;
 class wxTextCtrl;
 
 // One uniform variable of a shader program: the type and the name of a new one, and the value, as text,
-// of any. "Valider" gives them to the variable, between two frames, since the frame may be reading it.
+// of any. "Valider" gives them to the variable, between two frames, since the frame may be reading it; a
+// value that is not the numbers of the variable's type is refused, the field showing the value in force.
 class UniformVariableDialog : public wxDialog
 {
 public:

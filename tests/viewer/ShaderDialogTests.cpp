@@ -706,6 +706,88 @@ TEST_F(ShaderDialogTest, AnExistingVariableShowsItsTypeAndTakesANewValueBetweenF
     Press(*l_pDialog, ShaderDialog::eShaderOK);
 }
 
+TEST_F(ShaderDialogTest, AValueThatIsNotTheNumbersOfItsTypeIsRefused)
+{
+    struct Case
+    {
+        const char* m_name;
+        // The variable of the program edited, or, when null, the type of a new variable.
+        const char* m_variable;
+        const char* m_type;
+        const char* m_value;
+        bool m_bAccepted;
+    };
+    const Case l_cases[] = {
+        {"a real that is a word", "twist", nullptr, "abc", false},
+        {"a real with a decimal comma", "twist", nullptr, "0,75", false},
+        {"a real followed by letters", "twist", nullptr, "0.75x", false},
+        {"a real past a double", "twist", nullptr, "1e999", false},
+        {"an empty real", "twist", nullptr, "", false},
+        {"a real with a sign and an exponent", "twist", nullptr, "+7.5e-1", true},
+        {"a vec3 of two numbers", "colour", nullptr, "1 2", false},
+        {"a vec3 of four numbers", "colour", nullptr, "1 2 3 4", false},
+        {"a vec3 with a word", "colour", nullptr, "1 green 3", false},
+        {"a vec3 apart by commas", "colour", nullptr, "0,1, 0", true},
+        {"an int with a fraction", nullptr, "int", "1.5", false},
+        {"an int past an int", nullptr, "int", "4294967296", false},
+        {"an int with two signs", nullptr, "int", "+-3", false},
+        {"an int", nullptr, "int", "-12", true},
+        {"an ivec2 of reals", nullptr, "ivec2", "1 2.5", false},
+        {"a mat2 without its rows", nullptr, "mat2", "1 0 0 1", false},
+        {"a mat2 of three rows", nullptr, "mat2", "1 0; 0 1; 1 1", false},
+        {"a mat2", nullptr, "mat2", "1 0; 0 1", true},
+    };
+    int l_iCase = 0;
+    for (const Case& l_case : l_cases)
+    {
+        SCOPED_TRACE(l_case.m_name);
+        const std::unique_ptr<ShaderDialog> l_pDialog = Open("Shaded");
+        const SharedPtr<ShaderProgram> l_pProgram = PassOf("Shaded")->GetShader();
+        const std::vector<std::string> l_before = Lines(*l_pDialog);
+        // The program's variables in name order, then "New...".
+        const std::vector<std::string> l_names = VariableNames(l_pProgram);
+        const std::string l_name =
+            l_case.m_variable ? l_case.m_variable : "fresh" + std::to_string(l_iCase++);
+        const int l_iLine =
+            static_cast<int>(std::find(l_names.begin(), l_names.end(), l_name) - l_names.begin());
+        const std::string l_inForce =
+            l_case.m_variable ? l_pProgram->GetUniformVariables().at(l_name)->GetStrValue() : "";
+        AnswerVariable(
+            [&](UniformVariableDialog& p_dialog)
+            {
+                Fill(l_case.m_type ? l_case.m_type : "", l_name, l_case.m_value)(p_dialog);
+                EXPECT_EQ(p_dialog.IsShown(), !l_case.m_bAccepted);
+                if (!l_case.m_bAccepted)
+                {
+                    // Refused: the field shows the value in force, which the variable keeps.
+                    EXPECT_EQ(
+                        FindControl<wxTextCtrl>(&p_dialog, UniformVariableDialog::eUniformValue)->GetValue(),
+                        l_inForce);
+                    EXPECT_EQ(p_dialog.GetUniformVariable()->GetStrValue(), l_inForce);
+                    Press(p_dialog, UniformVariableDialog::eUniformCancel);
+                }
+            });
+        DoubleClick(*l_pDialog, l_iLine);
+        std::vector<std::string> l_lines = l_before;
+        if (l_case.m_bAccepted && l_case.m_variable)
+        {
+            l_lines[l_iLine] = l_name + "=" + l_case.m_value;
+        }
+        else if (l_case.m_bAccepted)
+        {
+            l_lines.insert(l_lines.begin() + l_iLine, l_name + "=" + l_case.m_value);
+        }
+        EXPECT_EQ(Lines(*l_pDialog), l_lines);
+        Press(*l_pDialog, ShaderDialog::eShaderOK);
+        const auto l_variables = l_pProgram->GetUniformVariables();
+        EXPECT_EQ(l_variables.count(l_name), l_case.m_variable || l_case.m_bAccepted ? 1u : 0u);
+        if (l_case.m_variable)
+        {
+            EXPECT_EQ(l_variables.at(l_name)->GetStrValue(), l_case.m_bAccepted ? l_case.m_value : l_inForce);
+        }
+    }
+}
+
 TEST_F(ShaderDialogTest, ProgramsVariablesAndThePassProgramChangeBetweenFrames)
 {
     const std::unique_ptr<ShaderDialog> l_pPlain = Open("Plain");
