@@ -452,6 +452,55 @@ TEST_F(ShaderDialogTest, AppliquerWritesOnlyTheSourcesEdited)
     EXPECT_FALSE(l_pDialog->IsShown());
 }
 
+TEST_F(ShaderDialogTest, ChoosingAnotherFileAsksAboutTheEditorsChangesFirst)
+{
+    struct Case
+    {
+        const char* m_name;
+        int m_iAnswer;
+        // Whether the file dialog comes, and the other file is loaded, after the prompt.
+        bool m_bLoads;
+        const char* m_written;
+    };
+    const std::string l_edited = "void main() { gl_FragColor = vec4(0.5); }\n";
+    const Case l_cases[] = {
+        {"Cancel keeps the edits", wxCANCEL, false, c_fragment},
+        {"No drops them", wxNO, true, c_fragment},
+        {"Yes writes them first", wxYES, true, l_edited.c_str()},
+    };
+    WriteBytes(PathOf("other.frag"), "void main() {}\n");
+    for (const Case& l_case : l_cases)
+    {
+        SCOPED_TRACE(l_case.m_name);
+        WriteBytes(PathOf("shaded.frag"), c_fragment);
+        const std::unique_ptr<ShaderDialog> l_pDialog = Open("Shaded");
+        TextPanel* l_pFragment = l_pDialog->GetFragmentEditor();
+        l_pFragment->GetTextCtrl()->SetText(l_edited);
+        const size_t l_uiAsked = m_pDialogs->GetQuestions().size();
+        m_pDialogs->AnswerMessage(l_case.m_iAnswer);
+        if (l_case.m_bLoads)
+        {
+            m_pDialogs->AnswerFile(wxString::FromUTF8(PathOf("other.frag")));
+        }
+        Press(*l_pDialog, ShaderDialog::eOpenFragment);
+        const std::vector<ScriptedDialogs::Question>& l_questions = m_pDialogs->GetQuestions();
+        ASSERT_EQ(l_questions.size(), l_uiAsked + (l_case.m_bLoads ? 2 : 1));
+        EXPECT_EQ(l_questions[l_uiAsked].m_text, "Enregistrer les modifications?");
+        EXPECT_EQ(l_questions[l_uiAsked].m_title, wxString::FromUTF8(PathOf("shaded.frag")));
+        EXPECT_EQ(ReadBytes(PathOf("shaded.frag")), l_case.m_written);
+        EXPECT_EQ(l_pFragment->GetTextCtrl()->GetText(), l_case.m_bLoads ? "void main() {}\n" : l_edited);
+        EXPECT_EQ(l_pFragment->IsModified(), !l_case.m_bLoads);
+        EXPECT_EQ(l_pFragment->GetFileName(),
+                  wxString::FromUTF8(PathOf(l_case.m_bLoads ? "other.frag" : "shaded.frag")));
+        if (!l_case.m_bLoads)
+        {
+            m_pDialogs->AnswerMessage(wxNO);
+        }
+        Press(*l_pDialog, ShaderDialog::eShaderCancel);
+        EXPECT_FALSE(l_pDialog->IsShown());
+    }
+}
+
 TEST_F(ShaderDialogTest, AWriteThatFailsKeepsTheDialogOpenWithItsEdits)
 {
     const std::vector<SharedPtr<ShaderProgram>> l_before = Programs();
