@@ -7,6 +7,7 @@
 #include <VelmorUtils/AtomicFile.h>
 #include <VelmorUtils/File.h>
 
+#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/font.h>
 
@@ -58,6 +59,16 @@ TextCtrl::TextCtrl(wxWindow* p_pParent, wxWindowID p_id, const wxString& p_value
     SetText(p_value);
     EmptyUndoBuffer();
     m_bModified = false;
+}
+
+TextCtrl::~TextCtrl()
+{
+    // The control copies each selection it makes to the primary selection, where the toolkit's clipboard
+    // would keep the copy past the control, and never free it: the selection goes with its text, as a
+    // native text's does.
+    wxTheClipboard->UsePrimarySelection(true);
+    wxTheClipboard->Clear();
+    wxTheClipboard->UsePrimarySelection(false);
 }
 
 bool TextCtrl::Save()

@@ -10,6 +10,7 @@ class TextCtrl : public wxStyledTextCtrl
 public:
     TextCtrl(wxWindow* p_pParent, wxWindowID p_id, const wxString& p_value, const wxPoint& p_position,
              const wxSize& p_size, long p_style);
+    ~TextCtrl() override;
 
     // Whether the text changed since it was last loaded or written: every change of the text counts,
     // whatever made it, and nothing else does.
