@@ -159,6 +159,7 @@ protected:
     static void DoubleClick(ShaderDialog& p_dialog, int p_iLine)
     {
         wxListBox* l_pList = List(p_dialog);
+        ASSERT_LT(p_iLine, static_cast<int>(l_pList->GetCount()));
         l_pList->SetSelection(p_iLine);
         wxCommandEvent l_event(wxEVT_LISTBOX_DCLICK, l_pList->GetId());
         l_event.SetInt(p_iLine);
