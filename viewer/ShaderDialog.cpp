@@ -205,13 +205,6 @@ void ShaderDialog::_openFile(Stage& p_stage, const char* p_title)
 std::set<Velmor::String> ShaderDialog::_takenNames() const
 {
     std::set<Velmor::String> l_names;
-    if (!m_pProgram.null())
-    {
-        for (const auto& l_entry : m_pProgram->GetUniformVariables())
-        {
-            l_names.insert(l_entry.first);
-        }
-    }
     for (const auto& l_entry : m_variables)
     {
         l_names.insert(l_entry.second->GetName());

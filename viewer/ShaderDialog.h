@@ -70,7 +70,8 @@ private:
     // without a file, or null when it may have none.
     bool _saveStage(Stage& p_stage, const char* p_missing);
     void _openFile(Stage& p_stage, const char* p_title);
-    // The names a new variable may not take: those of the program's variables and of the list's.
+    // The names a new variable may not take: those of the list, which holds the program's variables and the
+    // ones still to be added.
     std::set<Velmor::String> _takenNames() const;
     static wxString _line(const Velmor3D::UniformVariable& p_variable);
 
