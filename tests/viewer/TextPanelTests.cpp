@@ -128,6 +128,8 @@ TEST_F(TextPanelTest, TabAndShiftTabIndentTheLinesOfTheSelectionAndKeepItOnTheSa
         {"Shift+Tab where the first line has no tab", "line1\nline2\n\tline3\nline4", 8, 15, wxMOD_SHIFT,
          "line1\nline2\nline3\nline4", 8, 14},
         {"Shift+Tab before a line's tab", "\tline1\n\tline2", 0, 9, wxMOD_SHIFT, "line1\nline2", 0, 7},
+        {"Shift+Tab from before the tab of a line after the first", "line1\n\tline2\n\tline3", 6, 14,
+         wxMOD_SHIFT, "line1\nline2\nline3", 6, 12},
         {"Shift+Tab up to the start of a line", "\tline1\n\tline2", 1, 7, wxMOD_SHIFT, "line1\nline2", 0, 6},
         {"Shift+Tab with no tab to remove", l_plain, 8, 20, wxMOD_SHIFT, l_plain, 8, 20},
         {"Tab without a selection inserts one tab", l_plain, 8, 8, wxMOD_NONE,
