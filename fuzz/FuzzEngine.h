@@ -53,6 +53,7 @@ inline void WriteInput(const std::string& p_path, const uint8_t* p_data, size_t 
 // calls.
 inline void EndInput()
 {
+    RenderReleasingFrame();
     Velmor3D::BufferManager::Cleanup();
     Velmor3D::BufferManager::Update();
     CallRecorder::Instance().Clear();

@@ -209,3 +209,19 @@ TEST_F(WhileRendering, AHostAndALibraryTakeTheLocksInOneOrder)
     ASSERT_TRUE(MaterialManager::Read(PathOf("shelf.vscn")));
     EXPECT_FALSE(m_pMainScene->GetGeometry("Box").null());
 }
+
+// A model imported into another scene adds a submesh to the mesh of its name, which the engine thread
+// draws in the main scene, and refills the buffers of the submeshes it has.
+TEST_F(WhileRendering, AModelImportedAgainWhileItsMeshIsDrawn)
+{
+    const std::string l_path = std::string(VELMOR_FIXTURES_DIR) + "/obj/blender-style.obj";
+    ASSERT_TRUE(m_pMainScene->ImportObj(l_path));
+    ASSERT_TRUE(RenderWholeFrame());
+    const SharedPtr<Scene> l_pOther = SceneManager::CreateElement("Other");
+    for (int l_import = 0; l_import < 20; ++l_import)
+    {
+        ASSERT_TRUE(l_pOther->ImportObj(l_path));
+    }
+    ASSERT_TRUE(RenderWholeFrame());
+    EXPECT_EQ(m_pMainScene->GetGeometry("blender-style")->GetMesh()->GetNbSubmeshes(), 21u);
+}

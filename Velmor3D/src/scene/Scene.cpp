@@ -1,12 +1,15 @@
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/render_system/Root.h>
 #include <Velmor3D/scene/DirectionalLight.h>
 #include <Velmor3D/scene/GeometryRay.h>
 #include <Velmor3D/scene/PointLight.h>
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
+#include <Velmor3D/scene_file/ObjImporter.h>
+#include <Velmor3D/scene_file/PlyImporter.h>
 #include <VelmorUtils/ContainerHelpers.h>
 #include <VelmorUtils/ScopedLock.h>
 
@@ -513,7 +516,7 @@ void Scene::Merge(SharedPtr<Scene> p_pOther)
                                               return false;
                                           }
                                           const MovableObject* l_pHeld =
-                                              FindInMap(l_pParent->GetAttachedGeometries(), p_key);
+                                              l_pParent->GetAttachedGeometry(p_key);
                                           return l_pHeld && l_pHeld != l_pGeometry;
                                       });
         m_geometries.emplace(l_key, l_entry.second);
@@ -618,5 +621,45 @@ void Scene::SetAmbientLight(const Velmor::Math::Colour& p_colour)
 {
     ScopedLock l_lock(m_mutex, true);
     m_ambientLight = p_colour;
+}
+
+bool Scene::ImportObj(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new ObjImporter));
+}
+
+bool Scene::ImportPLY(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
+}
+
+bool Scene::ImportBSP(const String&)
+{
+    ScopedLock l_lock(m_mutex, true);
+    return false;
+}
+
+bool Scene::_importExternal(const String& p_path, SharedPtr<ExternalImporter> p_pImporter)
+{
+    // An import adds to the managed mesh of the file's name, which geometries of any scene may be drawing,
+    // and its materials are queued for initialisation as they are created: the engine thread reaches them
+    // only once the import is over. The frame lock comes first, then this scene's.
+    ScopedLock l_frame(Root::sm_mutex, true);
+    ScopedLock l_lock(m_mutex, true);
+    if (!p_pImporter->Import(p_path))
+    {
+        return false;
+    }
+    // A geometry whose name is taken goes with the importer.
+    for (const auto& l_entry : p_pImporter->GetGeometries())
+    {
+        if (m_geometries.emplace(l_entry.first, l_entry.second).second)
+        {
+            m_newGeometries[l_entry.first] = l_entry.second;
+            Log::LogMessage("_importExternal - Geometry %s added", l_entry.first.c_str());
+        }
+    }
+    m_changed = true;
+    return true;
 }
 } // namespace Velmor3D

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/render_system/RendererDriver.h>
 #include <Velmor3D/render_system/RendererServer.h>
 #include <Velmor3D/render_system/Root.h>
+#include <Velmor3D/scene/Scene.h>
+#include <VelmorUtils/SharedPtr.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,4 +28,23 @@ inline void EnsureRenderSystem()
         return l_pRoot;
     }();
     static_cast<void>(s_pRoot);
+}
+
+// One forced frame of an empty window, as the engine thread renders between two loads: the recording
+// render system gives the buffers of the submeshes that went back to the buffer manager when a frame
+// starts, and the frame releases them with the materials queued for it. The window stays with the root.
+inline void RenderReleasingFrame()
+{
+    EnsureRenderSystem();
+    Velmor3D::Root& l_root = *Velmor3D::Root::GetSingletonPtr();
+    static int s_handle = 0;
+    static const bool s_windowMade = [&l_root]
+    {
+        const Velmor::Templates::SharedPtr<Velmor3D::Scene> l_pEmpty(new Velmor3D::Scene("Releasing"));
+        return !l_root.CreateRenderWindow(l_pEmpty, &s_handle, 1, 1).null();
+    }();
+    if (s_windowMade)
+    {
+        l_root.RenderOneFrame();
+    }
 }

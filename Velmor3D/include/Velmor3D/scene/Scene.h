@@ -21,6 +21,7 @@
 
 namespace Velmor3D
 {
+class ExternalImporter;
 class Ray;
 
 // One named world: a tree of nodes under a fixed root node, the geometries hung on them, lights, cameras
@@ -107,6 +108,14 @@ public:
     // The scene text: nodes, lights and geometries in name order. False at the first failed line.
     bool Write(Velmor::Utils::File& p_file) const;
 
+    // A model file imported under the frame lock and this scene's lock: the geometry named after the file
+    // comes here unless the name is taken, its node goes into "MainScene". False, with a log line naming
+    // the file and nothing made, for a file that cannot be opened or is not of the format.
+    bool ImportObj(const Velmor::String& p_path);
+    bool ImportPLY(const Velmor::String& p_path);
+    // Not read: always false.
+    bool ImportBSP(const Velmor::String& p_path);
+
     Velmor::String GetName() const { return m_name; }
     NodePtr GetRootNode() const { return m_rootNode; }
     CameraPtr GetRootCamera() const { return m_rootCamera; }
@@ -127,6 +136,9 @@ private:
     void _deleteToDelete();
     bool _writeLights(Velmor::Utils::File& p_file) const;
     bool _writeGeometries(Velmor::Utils::File& p_file) const;
+    // Runs the importer, then adopts each geometry it made whose name is free here.
+    bool _importExternal(const Velmor::String& p_path,
+                         Velmor::Templates::SharedPtr<ExternalImporter> p_pImporter);
 
     Velmor::String m_name;
     NodePtr m_rootNode;

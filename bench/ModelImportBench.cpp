@@ -1,0 +1,297 @@
+#include <CallRecorder.h>
+#include <RecordingRenderSystem.h>
+
+#include <Velmor3D/mesh/Mesh.h>
+#include <Velmor3D/mesh/MeshManager.h>
+#include <Velmor3D/mesh/Submesh.h>
+#include <Velmor3D/scene/MaterialManager.h>
+#include <Velmor3D/scene/Scene.h>
+#include <Velmor3D/scene/SceneManager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+namespace
+{
+// A wavy grid of columns x rows cells, two triangles each, with a texture coordinate per vertex: the
+// "large" one has 1 001 112 triangles, the "small" one a tenth of that.
+struct Grid
+{
+    unsigned int m_columns;
+    unsigned int m_rows;
+
+    unsigned int Vertices() const { return (m_columns + 1) * (m_rows + 1); }
+    unsigned int Triangles() const { return 2 * m_columns * m_rows; }
+    unsigned int Corner(unsigned int p_column, unsigned int p_row) const
+    {
+        return p_row * (m_columns + 1) + p_column;
+    }
+    void Position(unsigned int p_column, unsigned int p_row, float (&p_xyz)[3]) const
+    {
+        p_xyz[0] = 100.0f * float(p_column) / float(m_columns);
+        p_xyz[1] = 100.0f * float(p_row) / float(m_rows);
+        p_xyz[2] = float((p_column * 7 + p_row * 3) % 11) * 0.125f;
+    }
+};
+
+const Grid LargeGrid{708, 707};
+const Grid SmallGrid{224, 223};
+
+// Each cell as the triangles (a, b, d) and (b, c, d) over its corners a, b, c, d, numbered from
+// p_first: the OBJ's 1 or the PLY's 0.
+template <typename Write>
+void ForEachTriangle(const Grid& p_grid, unsigned int p_first, Write p_write)
+{
+    for (unsigned int l_row = 0; l_row < p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column < p_grid.m_columns; ++l_column)
+        {
+            const unsigned int l_a = p_grid.Corner(l_column, l_row) + p_first;
+            const unsigned int l_b = p_grid.Corner(l_column + 1, l_row) + p_first;
+            const unsigned int l_c = p_grid.Corner(l_column + 1, l_row + 1) + p_first;
+            const unsigned int l_d = p_grid.Corner(l_column, l_row + 1) + p_first;
+            p_write(l_a, l_b, l_d);
+            p_write(l_b, l_c, l_d);
+        }
+    }
+}
+
+void WriteObj(const Grid& p_grid, const std::string& p_path)
+{
+    std::FILE* l_file = std::fopen(p_path.c_str(), "w");
+    std::fprintf(l_file, "# a grid of %u triangles\no Grid\n", p_grid.Triangles());
+    float l_xyz[3];
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            p_grid.Position(l_column, l_row, l_xyz);
+            std::fprintf(l_file, "v %.6f %.6f %.6f\n", l_xyz[0], l_xyz[1], l_xyz[2]);
+        }
+    }
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            std::fprintf(l_file, "vt %.6f %.6f\n", double(l_column) / p_grid.m_columns,
+                         double(l_row) / p_grid.m_rows);
+        }
+    }
+    std::fprintf(l_file, "s 1\n");
+    ForEachTriangle(p_grid, 1,
+                    [l_file](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    { std::fprintf(l_file, "f %u/%u %u/%u %u/%u\n", p_a, p_a, p_b, p_b, p_c, p_c); });
+    std::fclose(l_file);
+}
+
+void WritePly(const Grid& p_grid, const std::string& p_path)
+{
+    std::FILE* l_file = std::fopen(p_path.c_str(), "w");
+    std::fprintf(
+        l_file,
+        "ply\nformat ascii 1.0\ncomment a grid\nelement vertex %u\nproperty float x\nproperty float y\n"
+        "property float z\nelement face %u\nproperty list uchar int vertex_indices\nend_header\n",
+        p_grid.Vertices(), p_grid.Triangles());
+    float l_xyz[3];
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            p_grid.Position(l_column, l_row, l_xyz);
+            std::fprintf(l_file, "%.6f %.6f %.6f\n", l_xyz[0], l_xyz[1], l_xyz[2]);
+        }
+    }
+    ForEachTriangle(p_grid, 0,
+                    [l_file](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    { std::fprintf(l_file, "3 %u %u %u\n", p_a, p_b, p_c); });
+    std::fclose(l_file);
+}
+
+// The four files, written once into a scratch folder that goes at exit. Built after the root, so that
+// the meshes go before the render system does.
+struct ModelFiles
+{
+    ModelFiles()
+    {
+        EnsureRenderSystem();
+        Velmor3D::MaterialManager::Initialise();
+        // A host's window is open before it imports, so every case builds its meshes as a viewer does,
+        // without the lines only a line-drawing window wants.
+        RenderReleasingFrame();
+        m_folder =
+            (std::filesystem::temp_directory_path() / ("velmor-import-bench-" + std::to_string(getpid())))
+                .string();
+        std::filesystem::create_directories(m_folder);
+        WriteObj(LargeGrid, Path("large.obj"));
+        WriteObj(SmallGrid, Path("small.obj"));
+        WritePly(LargeGrid, Path("large.ply"));
+        WritePly(SmallGrid, Path("small.ply"));
+    }
+
+    ~ModelFiles()
+    {
+        std::error_code l_error;
+        std::filesystem::remove_all(m_folder, l_error);
+    }
+
+    std::string Path(const std::string& p_name) const { return m_folder + "/" + p_name; }
+
+    std::string m_folder;
+};
+
+const ModelFiles& Files()
+{
+    static const ModelFiles s_files;
+    return s_files;
+}
+
+// A field of /proc/self/status, in megabytes.
+double StatusMegabytes(const char* p_field)
+{
+    std::ifstream l_status("/proc/self/status");
+    for (std::string l_line; std::getline(l_status, l_line);)
+    {
+        if (l_line.rfind(p_field, 0) == 0)
+        {
+            return std::strtod(l_line.c_str() + std::string(p_field).size(), nullptr) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// From now on VmHWM is the peak from here.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// What the import made goes, the submeshes' buffers with it as a frame releases them, and the memory freed
+// goes back to the system, so that the next peak starts from what the process really holds.
+void ReleaseEverything()
+{
+    Velmor3D::SceneManager::Clear();
+    Velmor3D::MeshManager::Clear();
+    Velmor3D::MaterialManager::DeleteAll();
+    RenderReleasingFrame();
+    CallRecorder::Instance().Clear();
+    malloc_trim(0);
+}
+
+// The whole import of the file into the main scene, its mesh built (vertices, faces, buffers, normals);
+// the release of the scene is not timed. The peak is that of the whole process during the import.
+void BM_Import(benchmark::State& p_state, const char* p_file, const Grid& p_grid)
+{
+    const std::string l_path = Files().Path(p_file);
+    const bool l_obj = std::string(p_file).find(".obj") != std::string::npos;
+    double l_peak = 0.0;
+    double l_before = 0.0;
+    unsigned int l_faces = 0;
+    for (auto _ : p_state)
+    {
+        // The scene and what it holds go before the release.
+        {
+            const auto l_pScene = Velmor3D::SceneManager::CreateElement("MainScene");
+            l_before = StatusMegabytes("VmRSS:");
+            ResetPeakMemory();
+            const auto l_start = std::chrono::steady_clock::now();
+            const bool l_imported = l_obj ? l_pScene->ImportObj(l_path) : l_pScene->ImportPLY(l_path);
+            p_state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
+            l_peak = StatusMegabytes("VmHWM:");
+            const Velmor3D::Scene::GeometryPtr l_pImported =
+                l_pScene->GetGeometry(std::filesystem::path(p_file).stem().string());
+            l_faces = l_pImported.null() ? 0 : l_pImported->GetMesh()->GetNbFaces();
+            if (!l_imported || l_faces != p_grid.Triangles())
+            {
+                std::cerr << "ModelImportBench: " << p_file << " did not import whole" << std::endl;
+                std::exit(EXIT_FAILURE);
+            }
+        }
+        ReleaseEverything();
+    }
+    p_state.counters["faces"] = double(l_faces);
+    p_state.counters["file_MB"] = double(std::filesystem::file_size(l_path)) / (1024.0 * 1024.0);
+    p_state.counters["rss_before_MB"] = l_before;
+    p_state.counters["peak_MB"] = l_peak;
+    p_state.counters["ns_per_face"] = benchmark::Counter(
+        double(l_faces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The mesh of the grid built through the submesh's own operations, without any file, as an import
+// builds it: the managed mesh "built".
+void BuildGridMesh(const Grid& p_grid)
+{
+    const Velmor3D::MeshManager::MeshPtr l_pMesh =
+        Velmor3D::MeshManager::CreateMesh("built", {}, {}, Velmor3D::Mesh::eCustom);
+    const Velmor3D::Mesh::SubmeshPtr l_pSubmesh = l_pMesh->CreateSubmesh(1);
+    float l_xyz[3];
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            p_grid.Position(l_column, l_row, l_xyz);
+            l_pSubmesh->AddVertex(l_xyz[0], l_xyz[1], l_xyz[2]);
+        }
+    }
+    const unsigned int l_rowLength = p_grid.m_columns + 1;
+    ForEachTriangle(p_grid, 0,
+                    [&l_pSubmesh, l_rowLength](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    {
+                        const Velmor3D::Submesh::FacePtr l_pFace = l_pSubmesh->AddFace(p_b, p_a, p_c, 0);
+                        l_pFace->SetTexCoordV1(float(p_b % l_rowLength), float(p_b / l_rowLength));
+                        l_pFace->SetTexCoordV2(float(p_a % l_rowLength), float(p_a / l_rowLength));
+                        l_pFace->SetTexCoordV3(float(p_c % l_rowLength), float(p_c / l_rowLength));
+                    });
+    l_pMesh->ComputeContainers();
+    l_pSubmesh->GenerateBuffers();
+    l_pMesh->SetNormals(false);
+}
+
+// What the engine's building costs of an import: the same mesh without any file.
+void BM_EngineBuildOnly(benchmark::State& p_state, const Grid& p_grid)
+{
+    Files();
+    double l_peak = 0.0;
+    for (auto _ : p_state)
+    {
+        ResetPeakMemory();
+        const auto l_start = std::chrono::steady_clock::now();
+        BuildGridMesh(p_grid);
+        p_state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
+        l_peak = StatusMegabytes("VmHWM:");
+        ReleaseEverything();
+    }
+    p_state.counters["faces"] = double(p_grid.Triangles());
+    p_state.counters["peak_MB"] = l_peak;
+    p_state.counters["ns_per_face"] =
+        benchmark::Counter(double(p_grid.Triangles()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Import, ObjLarge, "large.obj", LargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, ObjSmall, "small.obj", SmallGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, PlyLarge, "large.ply", LargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, PlySmall, "small.ply", SmallGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_EngineBuildOnly, Large, LargeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_EngineBuildOnly, Small, SmallGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
