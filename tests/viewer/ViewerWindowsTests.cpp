@@ -23,8 +23,11 @@ public:
 
 const ::testing::Environment* const l_pXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
-// Two cubes lit by the ambient light alone, so that each shows its material's ambient colour flat.
-const char* const c_scene = R"(ambient_light 1 1 1 1
+// Two cubes lit by the ambient light alone, so that each shows its material's ambient colour flat: the
+// left one of material p_left, the right one of p_right.
+std::string TwoCubes(const char* p_left, const char* p_right)
+{
+    const char* const l_nodes = R"(ambient_light 1 1 1 1
 
 scene_node LeftNode
 {
@@ -35,27 +38,14 @@ scene_node RightNode
 {
 	position 3 0 -15
 }
-
-object LeftCube
-{
-	parent LeftNode
-	mesh
-	{
-		type cube 3 3 3
-		material Red
-	}
-}
-
-object RightCube
-{
-	parent RightNode
-	mesh
-	{
-		type cube 3 3 3
-		material Layered
-	}
-}
 )";
+    const auto l_cube = [](const char* p_name, const char* p_node, const char* p_material)
+    {
+        return std::string("\nobject ") + p_name + "\n{\n\tparent " + p_node +
+               "\n\tmesh\n\t{\n\t\ttype cube 3 3 3\n\t\tmaterial " + p_material + "\n\t}\n}\n";
+    };
+    return l_nodes + l_cube("LeftCube", "LeftNode", p_left) + l_cube("RightCube", "RightNode", p_right);
+}
 
 // Layered draws blue, then green over it.
 const char* const c_materials = R"(material Red
@@ -98,7 +88,10 @@ void Pause(int p_iMilliseconds)
 class ViewerWindows : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartOn(c_scene, c_materials, {{255, 0, 0}, {0, 255, 0}}); }
+    void SetUp() override
+    {
+        StartOn(TwoCubes("Red", "Layered").c_str(), c_materials, {{255, 0, 0}, {0, 255, 0}});
+    }
 
     // The viewer on the scene "cubes.vscn" and its library, once every colour of p_shown is on the screen.
     void StartOn(const char* p_scene, const char* p_materials, const std::vector<std::array<int, 3>>& p_shown)
@@ -322,40 +315,7 @@ TEST_F(TexturedCubeWindows, ACombinationFunctionChosenInThePassEditorShowsOnTheC
 
 namespace
 {
-// Two cubes lit by the ambient light alone: the left one drawn by a program whose fragment stage gives red,
-// the right one green without a program.
-const char* const c_shadedScene = R"(ambient_light 1 1 1 1
-
-scene_node LeftNode
-{
-	position -3 0 -15
-}
-
-scene_node RightNode
-{
-	position 3 0 -15
-}
-
-object LeftCube
-{
-	parent LeftNode
-	mesh
-	{
-		type cube 3 3 3
-		material Shaded
-	}
-}
-
-object RightCube
-{
-	parent RightNode
-	mesh
-	{
-		type cube 3 3 3
-		material Green
-	}
-}
-)";
+// The left cube drawn by a program whose fragment stage gives red, the right one green without a program.
 
 const char* const c_shadedMaterials = R"(material Green
 {
@@ -391,7 +351,7 @@ protected:
         std::ofstream(m_viewer.GetFolder() / "flat.vert") << "void main() { gl_Position = ftransform(); }\n";
         std::ofstream(m_viewer.GetFolder() / "flat.frag")
             << "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
-        StartOn(c_shadedScene, c_shadedMaterials, {{255, 0, 0}, {0, 255, 0}});
+        StartOn(TwoCubes("Shaded", "Green").c_str(), c_shadedMaterials, {{255, 0, 0}, {0, 255, 0}});
     }
 };
 
