@@ -6,6 +6,7 @@
 #include "FrameLock.h"
 #include "IndexText.h"
 #include "MainFrame.h"
+#include "ShaderDialog.h"
 #include "ShininessText.h"
 #include "StringConverter.h"
 #include "ViewerDialogs.h"
@@ -514,5 +515,11 @@ void PassPanel::OnConfigureEnvironment(wxCommandEvent&)
 
 void PassPanel::OnEditShaders(wxCommandEvent&)
 {
-    // The viewer has no shader dialog yet: the button is there, and does nothing until it has one.
+    if (m_pPass.null())
+    {
+        return;
+    }
+    ShaderDialog l_dialog(this, m_pPass, wxPoint(0, 0), wxSize(800, 600));
+    ViewerDialogs::Get().ShowModal(l_dialog);
+    MainFrame::UpdateMainView();
 }

@@ -20,6 +20,19 @@ void ViewerDialogs::Install(ViewerDialogs* p_pDialogs)
     g_pInstalled = p_pDialogs;
 }
 
+void ViewerDialogs::EndModal(wxDialog& p_dialog, int p_iCode)
+{
+    p_dialog.SetReturnCode(p_iCode);
+    if (p_dialog.IsModal())
+    {
+        p_dialog.EndModal(p_iCode);
+    }
+    else
+    {
+        p_dialog.Hide();
+    }
+}
+
 wxString ViewerDialogs::ChooseFile(wxWindow* p_pParent, const wxString& p_title, const wxString& p_wildcard,
                                    long p_style)
 {

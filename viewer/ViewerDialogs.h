@@ -31,6 +31,9 @@ public:
                             long p_style) = 0;
     // One of the viewer's own dialogs, modally: the code it ended with.
     virtual int ShowModal(wxDialog& p_dialog) = 0;
+    // Ends p_dialog, shown through ShowModal, with p_iCode: its modal loop when it runs one; otherwise, as
+    // an answerer that runs none shows it, it hides.
+    static void EndModal(wxDialog& p_dialog, int p_iCode);
 
 protected:
     virtual wxString _chooseFile(wxWindow* p_pParent, const wxString& p_title, const wxString& p_wildcard,

@@ -101,7 +101,15 @@ int ScriptedDialogs::ShowMessage(wxWindow*, const wxString& p_text, const wxStri
 int ScriptedDialogs::ShowModal(wxDialog& p_dialog)
 {
     const std::optional<Answer> l_answer = _answer({eKind::eModal, p_dialog.GetTitle(), wxString(), 0});
-    return l_answer ? l_answer->m_play(p_dialog) : wxID_CANCEL;
+    if (!l_answer)
+    {
+        return wxID_CANCEL;
+    }
+    // Shown, without a modal loop: the dialog hides when it ends, so the play sees whether it did.
+    p_dialog.Show();
+    const int l_iResult = l_answer->m_play(p_dialog);
+    p_dialog.Hide();
+    return l_iResult;
 }
 
 wxString ScriptedDialogs::_chooseFile(wxWindow*, const wxString& p_title, const wxString& p_wildcard,

@@ -40,7 +40,8 @@ public:
     // The path chosen; the empty path cancels.
     void AnswerFile(const wxString& p_path);
     void AnswerMessage(int p_iButton);
-    // Runs p_play on the dialog instead of its modal loop; the dialog ends with what it returns.
+    // Shows the dialog without a modal loop and runs p_play on it; the dialog ends with what p_play returns.
+    // A dialog that ends (ViewerDialogs::EndModal) hides and keeps its return code.
     void AnswerModal(std::function<int(wxDialog&)> p_play);
 
     const std::vector<Question>& GetQuestions() const { return m_questions; }

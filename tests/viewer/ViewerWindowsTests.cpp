@@ -8,6 +8,8 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,8 +23,11 @@ public:
 
 const ::testing::Environment* const l_pXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
-// Two cubes lit by the ambient light alone, so that each shows its material's ambient colour flat.
-const char* const c_scene = R"(ambient_light 1 1 1 1
+// Two cubes lit by the ambient light alone, so that each shows its material's ambient colour flat: the
+// left one of material p_left, the right one of p_right.
+std::string TwoCubes(const char* p_left, const char* p_right)
+{
+    const char* const l_nodes = R"(ambient_light 1 1 1 1
 
 scene_node LeftNode
 {
@@ -33,27 +38,14 @@ scene_node RightNode
 {
 	position 3 0 -15
 }
-
-object LeftCube
-{
-	parent LeftNode
-	mesh
-	{
-		type cube 3 3 3
-		material Red
-	}
-}
-
-object RightCube
-{
-	parent RightNode
-	mesh
-	{
-		type cube 3 3 3
-		material Layered
-	}
-}
 )";
+    const auto l_cube = [](const char* p_name, const char* p_node, const char* p_material)
+    {
+        return std::string("\nobject ") + p_name + "\n{\n\tparent " + p_node +
+               "\n\tmesh\n\t{\n\t\ttype cube 3 3 3\n\t\tmaterial " + p_material + "\n\t}\n}\n";
+    };
+    return l_nodes + l_cube("LeftCube", "LeftNode", p_left) + l_cube("RightCube", "RightNode", p_right);
+}
 
 // Layered draws blue, then green over it.
 const char* const c_materials = R"(material Red
@@ -96,7 +88,10 @@ void Pause(int p_iMilliseconds)
 class ViewerWindows : public ::testing::Test
 {
 protected:
-    void SetUp() override { StartOn(c_scene, c_materials, {{255, 0, 0}, {0, 255, 0}}); }
+    void SetUp() override
+    {
+        StartOn(TwoCubes("Red", "Layered").c_str(), c_materials, {{255, 0, 0}, {0, 255, 0}});
+    }
 
     // The viewer on the scene "cubes.vscn" and its library, once every colour of p_shown is on the screen.
     void StartOn(const char* p_scene, const char* p_materials, const std::vector<std::array<int, 3>>& p_shown)
@@ -314,6 +309,82 @@ TEST_F(TexturedCubeWindows, ACombinationFunctionChosenInThePassEditorShowsOnTheC
     l_picture = m_viewer.GrabSettled();
     EXPECT_LT(l_picture.CountNear(0, 255, 0), c_iGone);
     EXPECT_GT(l_picture.CountNear(0, 255, 255), c_iShown);
+    ExpectCleanExit();
+}
+} // namespace
+
+namespace
+{
+// The left cube drawn by a program whose fragment stage gives red, the right one green without a program.
+
+const char* const c_shadedMaterials = R"(material Green
+{
+	pass
+	{
+		ambient 0 1 0 1
+		diffuse 0 0 0 1
+		specular 0 0 0 1
+	}
+}
+
+material Shaded
+{
+	pass
+	{
+		ambient 1 1 1 1
+		diffuse 0 0 0 1
+		specular 0 0 0 1
+		shader_program
+		{
+			vertex_file flat.vert
+			pixel_file flat.frag
+		}
+	}
+}
+)";
+
+class ShadedCubeWindows : public ViewerWindows
+{
+protected:
+    void SetUp() override
+    {
+        std::ofstream(m_viewer.GetFolder() / "flat.vert") << "void main() { gl_Position = ftransform(); }\n";
+        std::ofstream(m_viewer.GetFolder() / "flat.frag")
+            << "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+        StartOn(TwoCubes("Shaded", "Green").c_str(), c_shadedMaterials, {{255, 0, 0}, {0, 255, 0}});
+    }
+};
+
+TEST_F(ShadedCubeWindows, AFragmentShaderEditedInTheShaderDialogRecoloursItsCube)
+{
+    const unsigned long l_window = ShowFromViewMenu(2, "Materiaux");
+    ASSERT_NE(l_window, 0u);
+    // High enough for the pass editor's last button to be on the screen.
+    m_viewer.MoveWindow(l_window, 0, 250);
+    // Shaded, the second icon; then "Editer les shaders" in its pass editor.
+    Click(l_window, 410, 100);
+    Click(l_window, 110, 450);
+    const unsigned long l_dialog = m_viewer.WaitForWindow("Shaders");
+    ASSERT_NE(l_dialog, 0u);
+    Pause(700);
+    m_viewer.MoveWindow(l_dialog, 0, 0);
+    // The "Fragment" page, its whole text replaced by one that gives blue; then "OK", which writes the file
+    // and has the program compiled again.
+    Click(l_dialog, 200, 15);
+    Click(l_dialog, 400, 200);
+    m_viewer.TapKey("a", "Control_L");
+    ASSERT_TRUE(m_viewer.PasteText("void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n"));
+    Pause(500);
+    Click(l_dialog, 42, 560);
+    std::ifstream l_written(m_viewer.GetFolder() / "flat.frag");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(l_written), std::istreambuf_iterator<char>()),
+              "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n");
+    // Off the picture, where its swatches would count.
+    m_viewer.MoveWindow(l_window, 820, 0);
+    const ViewerSession::Picture l_picture = m_viewer.GrabSettled();
+    EXPECT_LT(l_picture.CountNear(255, 0, 0), c_iGone);
+    EXPECT_GT(l_picture.CountNear(0, 0, 255), c_iShown);
+    EXPECT_GT(l_picture.CountNear(0, 255, 0), c_iShown);
     ExpectCleanExit();
 }
 } // namespace
