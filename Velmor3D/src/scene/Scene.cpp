@@ -8,6 +8,8 @@
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
+#include <Velmor3D/scene_file/Md2Importer.h>
+#include <Velmor3D/scene_file/Md3Importer.h>
 #include <Velmor3D/scene_file/ObjImporter.h>
 #include <Velmor3D/scene_file/PlyImporter.h>
 #include <VelmorUtils/ContainerHelpers.h>
@@ -631,6 +633,16 @@ bool Scene::ImportObj(const String& p_path)
 bool Scene::ImportPLY(const String& p_path)
 {
     return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
+}
+
+bool Scene::ImportMD2(const String& p_path, const String& p_texture)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new Md2Importer(p_texture)));
+}
+
+bool Scene::ImportMD3(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new Md3Importer));
 }
 
 bool Scene::ImportBSP(const String&)

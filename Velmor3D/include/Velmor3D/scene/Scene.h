@@ -113,6 +113,10 @@ public:
     // the file and nothing made, for a file that cannot be opened or is not of the format.
     bool ImportObj(const Velmor::String& p_path);
     bool ImportPLY(const Velmor::String& p_path);
+    // p_texture: the skin picture's file name, used as it is; empty for none.
+    bool ImportMD2(const Velmor::String& p_path, const Velmor::String& p_texture);
+    // The ".skin" and ".shader" files beside the model give its submeshes their materials.
+    bool ImportMD3(const Velmor::String& p_path);
     // Not read: always false.
     bool ImportBSP(const Velmor::String& p_path);
 
