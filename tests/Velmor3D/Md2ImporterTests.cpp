@@ -3,6 +3,7 @@
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/scene/MaterialManager.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -269,8 +270,9 @@ std::vector<Md2Case> Md2Cases()
          0,
          {},
          {Prefix + "the frame size 56 is too small for 3000 vertices"}},
+        // The file holds the frame: its size alone refuses it.
         {"FrameLargerThanAFrameMayBe",
-         Patched({{Md2Model::eFrameSize, 9000}, {Md2Model::eNbFrames, 1}}),
+         Patched({{Md2Model::eFrameSize, 9000}, {Md2Model::eNbFrames, 1}}) + std::string(9000, '\0'),
          false,
          0,
          0,
@@ -344,4 +346,26 @@ TEST_F(KeyframeImportEngine, AFailedMd2ImportLeavesAMeshOfItsNameMadeBefore)
     EXPECT_EQ(l_pBefore->GetNbSubmeshes(), l_submeshes);
     EXPECT_EQ(KeyframeFaults(l_path),
               std::vector<std::string>{"Invalid file format (Version not 8): <file>"});
+}
+
+TEST_F(KeyframeImportEngine, AModelThatCannotBeOpenedMakesNothing)
+{
+    // A folder has no length to check a header against.
+    std::filesystem::create_directories(m_folder / "folder.md2");
+    std::filesystem::create_directories(m_folder / "folder.md3");
+    const auto l_lastLine = [this]
+    {
+        const std::vector<std::string> l_lines = LogLines();
+        return l_lines.empty() ? std::string() : l_lines.back();
+    };
+    for (const std::string l_name : {"absent", "folder"})
+    {
+        const std::string l_md2 = PathOf(l_name + ".md2");
+        EXPECT_FALSE(m_pMainScene->ImportMD2(l_md2, ""));
+        EXPECT_EQ(l_lastLine(), "Md2Importer::_import - " + l_md2 + " - the file cannot be opened");
+        const std::string l_md3 = PathOf(l_name + ".md3");
+        EXPECT_FALSE(m_pMainScene->ImportMD3(l_md3));
+        EXPECT_EQ(l_lastLine(), "Md3Importer::_import - " + l_md3 + " - the file cannot be opened");
+        ExpectNothingMade(l_name);
+    }
 }
