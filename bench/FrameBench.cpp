@@ -1,3 +1,6 @@
+#include "CubeScene.h"
+#include "ViewerEngine.h"
+
 #include <Velmor3D/mesh/Mesh.h>
 #include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/render_system/RendererDriver.h>
@@ -36,6 +39,8 @@ static void BM_FrameCost(benchmark::State& p_state)
         }
         int l_handle = 0;
         SharedPtr<RenderWindow> l_pWindow = l_root.CreateRenderWindow(l_pScene, &l_handle, 640, 480);
+        // As a plug-in declares its window ready: until then every frame would build the buffers again.
+        l_pWindow->SetInitialised();
         CallRecorder::Instance().SetRecording(false);
         l_root.RenderOneFrame();
         for (auto _ : p_state)
@@ -48,3 +53,21 @@ static void BM_FrameCost(benchmark::State& p_state)
     }
 }
 BENCHMARK(BM_FrameCost)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The engine's CPU cost of one frame of a scene file of N cubes, each on a node of its own with a mesh of
+// its own, in four materials, as the viewer draws it: one draw a cube.
+static void BM_FrameCostCubeScene(benchmark::State& p_state)
+{
+    const auto l_count = static_cast<unsigned int>(p_state.range(0));
+    const CubeScene l_scene(l_count);
+    ViewerEngine l_engine(l_scene);
+    l_engine.Load();
+    l_engine.RenderFrame();
+    ResetPeakResident();
+    for (auto _ : p_state)
+    {
+        l_engine.RenderFrame();
+    }
+    ReportPerGeometry(p_state, l_count);
+}
+BENCHMARK(BM_FrameCostCubeScene)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);

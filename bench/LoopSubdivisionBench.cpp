@@ -1,16 +1,11 @@
-#include <RecordingRenderSystem.h>
+#include "SubdivisionPasses.h"
 
 #include <Velmor3D/mesh/LoopSubdiviser.h>
 #include <Velmor3D/mesh/MeshManager.h>
-#include <Velmor3D/render_system/BufferManager.h>
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <fstream>
 #include <random>
-#include <string>
 
 using Velmor3D::Mesh;
 using Velmor3D::MeshManager;
@@ -47,117 +42,32 @@ MeshManager::MeshPtr BuildMesh(MeshKind p_eKind, bool p_bLarge)
     return l_pTorus;
 }
 
-long StatusKiB(const std::string& p_field)
-{
-    std::ifstream l_status("/proc/self/status");
-    for (std::string l_line; std::getline(l_status, l_line);)
-    {
-        if (l_line.compare(0, p_field.size() + 1, p_field + ":") == 0)
-        {
-            return std::stol(l_line.substr(p_field.size() + 1));
-        }
-    }
-    return 0;
-}
-
-size_t HeapInUse()
-{
-    const struct mallinfo2 l_info = mallinfo2();
-    return l_info.uordblks + l_info.hblkhd;
-}
-
-// The peak resident size starts again from the current one (Linux 4.0 and later).
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-constexpr double g_MiB = 1024.0 * 1024.0;
-
-// Without frames, nothing else lets the buffer manager give back the buffers of the meshes that went.
-void ReleaseMeshes(MeshManager::MeshPtr& p_pMesh)
-{
-    p_pMesh.reset();
-    MeshManager::Clear();
-    Velmor3D::BufferManager::Cleanup();
-    Velmor3D::BufferManager::Update();
-}
-
-// One Loop pass over the first submesh, timed alone; the mesh is built again, untimed, before every pass.
-// With fresh memory, the heap gives the system back what the last pass left before the next mesh is
-// built, as in a program that subdivides once: peak_MiB is then the highest resident size during the
-// pass above what the process held before the mesh was built, output_MiB the heap the subdivided mesh
-// holds, both over the last pass. Otherwise the pass reuses the memory a previous one freed, an untimed
-// pass before the first.
+// The arguments name the mesh and the memory the pass starts from.
 template <class Pass>
-void RunPasses(benchmark::State& p_state, Pass p_pass)
+void RunLoopPasses(benchmark::State& p_state, Pass p_pass)
 {
-    EnsureRenderSystem();
     const auto l_eKind = static_cast<MeshKind>(p_state.range(0));
     const bool l_bLarge = p_state.range(1) != 0;
-    const bool l_bFreshMemory = p_state.range(2) != 0;
-    MeshManager::MeshPtr l_pMesh;
-    double l_peak = 0.0;
-    double l_output = 0.0;
-    unsigned int l_facesBefore = 0;
-    unsigned int l_facesAfter = 0;
-    if (!l_bFreshMemory)
-    {
-        l_pMesh = BuildMesh(l_eKind, l_bLarge);
-        l_pMesh->ComputeContainers();
-        p_pass(*l_pMesh);
-    }
-    for (auto _ : p_state)
-    {
-        p_state.PauseTiming();
-        ReleaseMeshes(l_pMesh);
-        if (l_bFreshMemory)
-        {
-            malloc_trim(0);
-        }
-        const long l_baseKiB = StatusKiB("VmRSS");
-        const size_t l_baseHeap = HeapInUse();
-        l_pMesh = BuildMesh(l_eKind, l_bLarge);
-        l_pMesh->ComputeContainers();
-        l_facesBefore = l_pMesh->GetNbFaces();
-        ResetPeak();
-        p_state.ResumeTiming();
-
-        p_pass(*l_pMesh);
-
-        p_state.PauseTiming();
-        l_peak = double(StatusKiB("VmHWM") - l_baseKiB) * 1024.0 / g_MiB;
-        l_output = double(HeapInUse() - l_baseHeap) / g_MiB;
-        l_facesAfter = l_pMesh->GetNbFaces();
-        p_state.ResumeTiming();
-    }
-    ReleaseMeshes(l_pMesh);
-    p_state.counters["faces_in"] = double(l_facesBefore);
-    p_state.counters["faces_out"] = double(l_facesAfter);
-    if (l_bFreshMemory)
-    {
-        p_state.counters["peak_MiB"] = l_peak;
-        p_state.counters["output_MiB"] = l_output;
-    }
-    p_state.counters["ns_per_face_in"] = benchmark::Counter(
-        double(l_facesBefore), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RunPasses(
+        p_state, p_state.range(2) != 0, [=] { return BuildMesh(l_eKind, l_bLarge); }, p_pass);
 }
 
 // The subdivider alone: the divide step and the smoothing.
 void BM_LoopPass(benchmark::State& p_state)
 {
-    RunPasses(p_state,
-              [](Mesh& p_mesh)
-              {
-                  const Submesh::Point3Ptr l_pCentre(new Submesh::Point3(p_mesh.GetSphere()->GetCenter()));
-                  Velmor3D::LoopSubdiviser(p_mesh.GetSubmesh(0).get()).Subdivide(l_pCentre);
-              });
+    RunLoopPasses(p_state,
+                  [](Mesh& p_mesh)
+                  {
+                      const Submesh::Point3Ptr l_pCentre(
+                          new Submesh::Point3(p_mesh.GetSphere()->GetCenter()));
+                      Velmor3D::LoopSubdiviser(p_mesh.GetSubmesh(0).get()).Subdivide(l_pCentre);
+                  });
 }
 
 // What a host pays: the pass through the mesh, then the submesh's buffers and normals rebuilt.
 void BM_LoopSubdivide(benchmark::State& p_state)
 {
-    RunPasses(p_state, [](Mesh& p_mesh) { p_mesh.Subdivide(0, Velmor3D::eLoop); });
+    RunLoopPasses(p_state, [](Mesh& p_mesh) { p_mesh.Subdivide(0, Velmor3D::eLoop); });
 }
 
 void MeshSizes(benchmark::internal::Benchmark* p_pBenchmark)

@@ -1,3 +1,6 @@
+#include "BenchWindow.h"
+#include "PeakMemory.h"
+
 #include <RecordingRenderSystem.h>
 
 #include <Velmor3D/mesh/MeshLoader.h>
@@ -25,7 +28,8 @@ using Velmor3D::MeshManager;
 namespace
 {
 // A plane of 708 × 707 cells, two faces each (1 001 112 faces), with its normals, saved once in a scratch
-// folder. Built after the root, so it goes before the render system does.
+// folder; the mesh itself goes once saved, so that the process holds only what a run builds. Built after
+// the root, so it goes before the render system does.
 struct MillionFaces
 {
     MillionFaces()
@@ -34,27 +38,30 @@ struct MillionFaces
         folder = (std::filesystem::temp_directory_path() / ("velmor-mesh-bench-" + std::to_string(getpid())))
                      .string();
         std::filesystem::create_directories(folder);
-        mesh = MeshManager::CreateMesh("million", {707, 706}, {100.0f, 100.0f}, Mesh::ePlane);
+        MeshManager::MeshPtr l_pMesh =
+            MeshManager::CreateMesh("million", {707, 706}, {100.0f, 100.0f}, Mesh::ePlane);
         MeshManager::RemoveElement("million");
-        mesh->SetNormals(false);
-        if (!MeshLoader().SaveToFile(folder, mesh))
+        l_pMesh->SetNormals(false);
+        if (!MeshLoader().SaveToFile(folder, l_pMesh))
         {
             std::cerr << "MeshLoaderBench: can't write " << folder << std::endl;
             std::exit(EXIT_FAILURE);
         }
+        faces = l_pMesh->GetNbFaces();
         path = folder + "/million.vmsh";
+        l_pMesh.reset();
+        BenchWindow().ReleaseBuffers();
     }
 
     ~MillionFaces()
     {
-        mesh.reset();
         std::error_code l_error;
         std::filesystem::remove_all(folder, l_error);
     }
 
     std::string folder;
     std::string path;
-    MeshManager::MeshPtr mesh;
+    unsigned int faces = 0;
 };
 
 MillionFaces& TheMesh()
@@ -85,27 +92,48 @@ double RawReadSeconds(const std::string& p_path)
     return l_best;
 }
 
-// Each run is timed alone, what it returns being released outside the time; the counters give it as a
-// multiple of reading the file's bytes alone.
+MeshManager::MeshPtr Load(const MillionFaces& p_mesh)
+{
+    MeshManager::MeshPtr l_pMesh = MeshLoader().LoadFromFile(p_mesh.path);
+    if (l_pMesh.null() || l_pMesh->GetNbFaces() != p_mesh.faces)
+    {
+        std::cerr << "MeshLoaderBench: the mesh did not load whole" << std::endl;
+        std::exit(EXIT_FAILURE);
+    }
+    return l_pMesh;
+}
+
+// Each run is timed alone, in a window of that kind, what it returns being released outside the time,
+// with the heap's free memory given back to the system before it; the counters give it as a multiple of
+// reading the file's bytes alone, and the highest resident size of the whole process during the last run
+// (process_peak_MiB), as for a program that loads one mesh.
 template <typename Run>
-void RunAgainstRawRead(benchmark::State& p_state, Run p_run)
+void RunAgainstRawRead(benchmark::State& p_state, Velmor3D::Viewport::eTYPE p_eWindow, Run p_run)
 {
     const MillionFaces& l_mesh = TheMesh();
+    BenchWindow l_window(p_eWindow);
     const double l_raw = RawReadSeconds(l_mesh.path);
     double l_total = 0.0;
+    double l_peak = 0.0;
     for (auto _ : p_state)
     {
+        PeakMemory::Trim();
+        PeakMemory::ResetPeak();
         const auto l_start = std::chrono::steady_clock::now();
-        const auto l_result = p_run(l_mesh);
+        auto l_result = p_run(l_mesh);
         const double l_seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count();
+        l_peak = PeakMemory::StatusMiB("VmHWM");
         p_state.SetIterationTime(l_seconds);
         l_total += l_seconds;
         benchmark::DoNotOptimize(l_result);
+        l_result = decltype(l_result)();
+        l_window.ReleaseBuffers();
     }
     p_state.counters["raw_read_ms"] = l_raw * 1e3;
     p_state.counters["ratio_to_raw_read"] = l_total / double(p_state.iterations()) / l_raw;
-    p_state.counters["faces"] = double(l_mesh.mesh->GetNbFaces());
+    p_state.counters["faces"] = double(l_mesh.faces);
+    p_state.counters["process_peak_MiB"] = l_peak;
     p_state.SetBytesProcessed(int64_t(p_state.iterations()) *
                               int64_t(std::filesystem::file_size(l_mesh.path)));
 }
@@ -123,10 +151,11 @@ void BM_ReadFileBytes(benchmark::State& p_state)
 
 void BM_SaveVmsh(benchmark::State& p_state)
 {
-    RunAgainstRawRead(p_state,
-                      [](const MillionFaces& p_mesh)
+    const MeshManager::MeshPtr l_pMesh = Load(TheMesh());
+    RunAgainstRawRead(p_state, Velmor3D::Viewport::e3DView,
+                      [&l_pMesh](const MillionFaces& p_mesh)
                       {
-                          if (!MeshLoader().SaveToFile(p_mesh.folder, p_mesh.mesh))
+                          if (!MeshLoader().SaveToFile(p_mesh.folder, l_pMesh))
                           {
                               std::cerr << "MeshLoaderBench: the mesh was not written" << std::endl;
                               std::exit(EXIT_FAILURE);
@@ -135,17 +164,28 @@ void BM_SaveVmsh(benchmark::State& p_state)
                       });
 }
 
+// The argument gives the window the mesh is loaded for: 0 a 3D view, 1 a 2D one, which draws lines.
+Velmor3D::Viewport::eTYPE WindowOf(const benchmark::State& p_state)
+{
+    return p_state.range(0) == 0 ? Velmor3D::Viewport::e3DView : Velmor3D::Viewport::e2DView;
+}
+
 void BM_LoadVmsh(benchmark::State& p_state)
 {
-    RunAgainstRawRead(p_state,
+    RunAgainstRawRead(p_state, WindowOf(p_state), Load);
+}
+
+// The loaded mesh made ready to draw, as a scene file's mesh and the first frame make it: its normals,
+// their buffers and the render system's buffers.
+void BM_LoadVmshToBuffers(benchmark::State& p_state)
+{
+    RunAgainstRawRead(p_state, WindowOf(p_state),
                       [](const MillionFaces& p_mesh)
                       {
-                          const MeshManager::MeshPtr l_pMesh = MeshLoader().LoadFromFile(p_mesh.path);
-                          if (l_pMesh.null() || l_pMesh->GetNbFaces() != p_mesh.mesh->GetNbFaces())
-                          {
-                              std::cerr << "MeshLoaderBench: the mesh did not load whole" << std::endl;
-                              std::exit(EXIT_FAILURE);
-                          }
+                          const MeshManager::MeshPtr l_pMesh = Load(p_mesh);
+                          l_pMesh->SetNormals(false);
+                          l_pMesh->CreateNormalsBuffers(Velmor3D::eSmooth);
+                          l_pMesh->CreateBuffers();
                           return l_pMesh;
                       });
 }
@@ -153,4 +193,10 @@ void BM_LoadVmsh(benchmark::State& p_state)
 
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveVmsh)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_LoadVmsh)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadVmsh)->ArgName("lines")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadVmshToBuffers)
+    ->ArgName("lines")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

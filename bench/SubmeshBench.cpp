@@ -1,3 +1,6 @@
+#include "BenchWindow.h"
+#include "PeakMemory.h"
+
 #include <RecordingRenderSystem.h>
 
 #include <CallRecorder.h>
@@ -17,13 +20,15 @@ using Velmor3D::Submesh;
 
 namespace
 {
-// 1000 squares a row, two faces each, with a texture coordinate per corner.
+// 1000 squares a row, two faces each, with a texture coordinate per corner; the rows in one smoothing group,
+// or in groups of that many rows.
 constexpr unsigned int g_squaresPerRow = 1000;
 
-std::unique_ptr<Submesh> BuildGrid(unsigned int p_faceCount)
+std::unique_ptr<Submesh> BuildGrid(unsigned int p_faceCount, unsigned int p_rowsPerGroup = 0)
 {
     const unsigned int l_rows = p_faceCount / (2 * g_squaresPerRow);
-    auto l_pSubmesh = std::make_unique<Submesh>(1);
+    const unsigned int l_groupRows = p_rowsPerGroup == 0 ? l_rows : p_rowsPerGroup;
+    auto l_pSubmesh = std::make_unique<Submesh>((l_rows + l_groupRows - 1) / l_groupRows);
     for (unsigned int l_row = 0; l_row <= l_rows; ++l_row)
     {
         for (unsigned int l_column = 0; l_column <= g_squaresPerRow; ++l_column)
@@ -39,7 +44,7 @@ std::unique_ptr<Submesh> BuildGrid(unsigned int p_faceCount)
         {
             const unsigned int l_corner = l_row * (g_squaresPerRow + 1) + l_column;
             l_pSubmesh->AddQuadFace(l_corner, l_corner + g_squaresPerRow + 1, l_corner + g_squaresPerRow + 2,
-                                    l_corner + 1, 0, l_minUV, l_maxUV);
+                                    l_corner + 1, l_row / l_groupRows, l_minUV, l_maxUV);
         }
     }
     return l_pSubmesh;
@@ -69,6 +74,47 @@ void BM_BuildFaceByFace(benchmark::State& p_state)
     p_state.SetItemsProcessed(int64_t(p_state.iterations()) * l_faces);
     p_state.counters["faces"] = l_faces;
     p_state.counters["recorded_calls"] = double(l_recordedCalls);
+}
+
+// A whole mesh as an importer builds it, for a window of the kind the argument gives (0 a 3D view, 1 a 2D
+// one, which draws lines): vertices, faces in smoothing groups of 50 rows, the normals and every
+// buffer, handed to the render system. peak_MiB is the highest resident size during the build above the
+// size before it, held_MiB the heap the mesh holds once built.
+void BM_BuildMesh(benchmark::State& p_state)
+{
+    BenchWindow l_window(p_state.range(1) == 0 ? Velmor3D::Viewport::e3DView : Velmor3D::Viewport::e2DView);
+    unsigned int l_faces = 0;
+    unsigned int l_vertices = 0;
+    double l_peak = 0.0;
+    double l_held = 0.0;
+    for (auto _ : p_state)
+    {
+        p_state.PauseTiming();
+        PeakMemory::Trim();
+        const PeakMemory::Window l_memory;
+        PeakMemory::ResetPeak();
+        p_state.ResumeTiming();
+
+        std::unique_ptr<Submesh> l_pSubmesh = BuildGrid(unsigned(p_state.range(0)), 50);
+        l_pSubmesh->GenerateBuffers();
+        l_pSubmesh->SetNormals();
+        l_pSubmesh->CreateNormalsBuffer(Velmor3D::eSmooth);
+        l_pSubmesh->CreateBuffers();
+
+        p_state.PauseTiming();
+        l_peak = l_memory.PeakMiB();
+        l_held = l_memory.HeldMiB();
+        l_faces = l_pSubmesh->GetNbFaces();
+        l_vertices = l_pSubmesh->GetNbVertex();
+        l_pSubmesh.reset();
+        l_window.ReleaseBuffers();
+        p_state.ResumeTiming();
+    }
+    p_state.SetItemsProcessed(int64_t(p_state.iterations()) * l_faces);
+    p_state.counters["faces"] = l_faces;
+    p_state.counters["vertices"] = l_vertices;
+    p_state.counters["peak_MiB"] = l_peak;
+    p_state.counters["held_MiB"] = l_held;
 }
 
 void BM_FlatNormals(benchmark::State& p_state)
@@ -142,6 +188,12 @@ void FaceCounts(benchmark::internal::Benchmark* p_benchmark)
 } // namespace
 
 BENCHMARK(BM_BuildFaceByFace)->Apply(FaceCounts);
+BENCHMARK(BM_BuildMesh)
+    ->ArgNames({"faces", "lines"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_FlatNormals)->Apply(FaceCounts);
 BENCHMARK(BM_SmoothNormals)->Apply(FaceCounts);
 BENCHMARK(BM_GenerateBuffers)->Apply(FaceCounts);

@@ -2,7 +2,7 @@
 
 namespace Velmor::Math
 {
-std::atomic<int32_t> Vertex::s_count{0};
+MultiThreading::LiveCount<int32_t> Vertex::s_count;
 
 const Vertex ZeroVertex;
 } // namespace Velmor::Math

@@ -3,6 +3,7 @@
 #include "GlBufferObject.h"
 
 #include <memory>
+#include <utility>
 
 namespace Lumen
 {
@@ -14,7 +15,10 @@ template <class Base>
 class GlBuffer : public Base
 {
 public:
-    explicit GlBuffer(GlRenderSystem& p_system) : m_pObject(std::make_shared<GlBufferObject>(p_system)) {}
+    GlBuffer(GlRenderSystem& p_system, GlBufferObject::Revision p_pRevision)
+        : m_pObject(std::make_shared<GlBufferObject>(p_system, std::move(p_pRevision)))
+    {
+    }
 
     // Uploads the filled floats.
     void Initialise() override { m_pObject->Upload(this->GetBuffer(), this->GetFilled()); }

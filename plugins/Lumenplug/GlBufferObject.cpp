@@ -32,6 +32,7 @@ void GlBufferObject::Release()
 {
     m_pObject.reset();
     m_uiCount = 0;
+    ++*m_pRevision;
 }
 
 void GlBufferObject::_upload(const float* p_values, unsigned int p_uiCount)
@@ -50,6 +51,7 @@ void GlBufferObject::_upload(const float* p_values, unsigned int p_uiCount)
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_uiCount = p_uiCount;
+    ++*m_pRevision;
     GlStatistics::CountUpload();
 }
 } // namespace Lumen

@@ -1,5 +1,4 @@
 #include "GlObjectRegistry.h"
-#include "GlRenderSystem.h"
 #include "GlStatistics.h"
 
 namespace Lumen
@@ -27,7 +26,8 @@ GlObjectRegistry::ObjectPtr GlObjectRegistry::Create(GlObject::eKIND p_eKind, GL
     }
     ObjectPtr l_pObject(new GlObject(*this, p_eKind, l_uiName));
     std::lock_guard<std::mutex> l_lock(m_mutex);
-    m_objects.insert(l_pObject.get());
+    l_pObject->m_uiSlot = m_objects.size();
+    m_objects.push_back(l_pObject.get());
     ++m_uiMade;
     GlStatistics::CountObjectMade();
     return l_pObject;
@@ -35,37 +35,45 @@ GlObjectRegistry::ObjectPtr GlObjectRegistry::Create(GlObject::eKIND p_eKind, GL
 
 void GlObjectRegistry::Release(GlObject& p_object)
 {
+    std::lock_guard<std::mutex> l_lock(m_mutex);
+    if (p_object.m_uiSlot == GlObject::sm_uiNoSlot)
+    {
+        return;
+    }
+    GlObject* l_pLast = m_objects.back();
+    m_objects[p_object.m_uiSlot] = l_pLast;
+    l_pLast->m_uiSlot = p_object.m_uiSlot;
+    m_objects.pop_back();
+    p_object.m_uiSlot = GlObject::sm_uiNoSlot;
+    m_released[p_object.GetKind()].push_back(p_object.GetName());
+}
+
+void GlObjectRegistry::DeleteReleased()
+{
+    Names l_names;
     {
         std::lock_guard<std::mutex> l_lock(m_mutex);
-        if (m_objects.erase(&p_object) == 0)
-        {
-            return;
-        }
+        l_names.swap(m_released);
     }
-    const GlObject::eKIND l_eKind = p_object.GetKind();
-    const GLuint l_uiName = p_object.GetName();
-    if (m_system.HasContext())
-    {
-        _delete(l_eKind, l_uiName);
-    }
-    else
-    {
-        m_system.GetQueue().Push([l_eKind, l_uiName]() { _delete(l_eKind, l_uiName); });
-    }
+    _delete(l_names);
 }
 
 unsigned int GlObjectRegistry::DeleteAll()
 {
-    std::set<GlObject*> l_objects;
+    Names l_names;
+    std::vector<GlObject*> l_objects;
     {
         std::lock_guard<std::mutex> l_lock(m_mutex);
+        l_names.swap(m_released);
         l_objects.swap(m_objects);
+        for (GlObject* l_pObject : l_objects)
+        {
+            l_names[l_pObject->GetKind()].push_back(l_pObject->GetName());
+            l_pObject->m_uiName = 0;
+            l_pObject->m_uiSlot = GlObject::sm_uiNoSlot;
+        }
     }
-    for (GlObject* l_pObject : l_objects)
-    {
-        _delete(l_pObject->GetKind(), l_pObject->GetName());
-        l_pObject->m_uiName = 0;
-    }
+    _delete(l_names);
     return static_cast<unsigned int>(l_objects.size());
 }
 
@@ -75,26 +83,40 @@ unsigned int GlObjectRegistry::GetHeld() const
     return static_cast<unsigned int>(m_objects.size());
 }
 
-void GlObjectRegistry::_delete(GlObject::eKIND p_eKind, GLuint p_uiName)
+void GlObjectRegistry::_delete(const Names& p_names)
 {
-    switch (p_eKind)
+    for (size_t l_uiKind = 0; l_uiKind < sm_uiKinds; ++l_uiKind)
     {
-    case GlObject::eBuffer:
-        glDeleteBuffers(1, &p_uiName);
-        break;
-    case GlObject::eTexture:
-        glDeleteTextures(1, &p_uiName);
-        break;
-    case GlObject::eShader:
-        glDeleteShader(p_uiName);
-        break;
-    case GlObject::eProgram:
-        glDeleteProgram(p_uiName);
-        break;
-    case GlObject::eRenderbuffer:
-        glDeleteRenderbuffers(1, &p_uiName);
-        break;
+        const std::vector<GLuint>& l_names = p_names[l_uiKind];
+        if (l_names.empty())
+        {
+            continue;
+        }
+        switch (GlObject::eKIND(l_uiKind))
+        {
+        case GlObject::eBuffer:
+            glDeleteBuffers(GLsizei(l_names.size()), l_names.data());
+            break;
+        case GlObject::eTexture:
+            glDeleteTextures(GLsizei(l_names.size()), l_names.data());
+            break;
+        case GlObject::eShader:
+            for (const GLuint l_uiName : l_names)
+            {
+                glDeleteShader(l_uiName);
+            }
+            break;
+        case GlObject::eProgram:
+            for (const GLuint l_uiName : l_names)
+            {
+                glDeleteProgram(l_uiName);
+            }
+            break;
+        case GlObject::eRenderbuffer:
+            glDeleteRenderbuffers(GLsizei(l_names.size()), l_names.data());
+            break;
+        }
+        GlStatistics::CountObjectsDeleted(unsigned(l_names.size()));
     }
-    GlStatistics::CountObjectDeleted();
 }
 } // namespace Lumen

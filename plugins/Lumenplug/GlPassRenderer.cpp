@@ -1,5 +1,6 @@
 #include "GlPassRenderer.h"
 #include "GlRenderSystem.h"
+#include "GlStateCache.h"
 
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/Pass.h>
@@ -7,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 
 namespace Lumen
 {
@@ -32,11 +34,12 @@ void GlPassRenderer::Apply(Velmor3D::eDRAW_TYPE)
         return;
     }
     const Velmor3D::Pass* l_pPass = GetTarget();
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, l_pPass->GetAmbient());
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, l_pPass->GetDiffuse());
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, l_pPass->GetSpecular());
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, l_pPass->GetEmissive());
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(l_pPass->GetShininess(), 0.0f, g_maxShininess));
+    const auto l_colour = [](const float* p_rgba) {
+        return std::array<float, 4>{p_rgba[0], p_rgba[1], p_rgba[2], p_rgba[3]};
+    };
+    m_system.GetState().SetMaterial({l_colour(l_pPass->GetAmbient()), l_colour(l_pPass->GetDiffuse()),
+                                     l_colour(l_pPass->GetSpecular()), l_colour(l_pPass->GetEmissive()),
+                                     std::clamp(l_pPass->GetShininess(), 0.0f, g_maxShininess)});
     _applyFaces();
 }
 
@@ -46,8 +49,8 @@ void GlPassRenderer::Apply2D(Velmor3D::eDRAW_TYPE)
     {
         return;
     }
-    glDisable(GL_LIGHTING);
-    glColor4fv(GetTarget()->GetDiffuse());
+    m_system.GetState().Enable(GlStateCache::eLighting, false);
+    m_system.GetState().SetColour(GetTarget()->GetDiffuse());
     _applyFaces();
 }
 
@@ -58,28 +61,31 @@ void GlPassRenderer::Remove()
         return;
     }
     m_bApplied = false;
-    glEnable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    GlStateCache& l_state = m_system.GetState();
+    l_state.Enable(GlStateCache::eLighting, true);
+    l_state.Enable(GlStateCache::eCullFace, true);
+    l_state.SetTwoSidedLighting(false);
+    l_state.Enable(GlStateCache::eBlend, false);
+    l_state.SetDepthMask(true);
+    const float l_white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    l_state.SetColour(l_white);
 }
 
 void GlPassRenderer::_applyFaces()
 {
     const Velmor3D::Pass* l_pPass = GetTarget();
+    GlStateCache& l_state = m_system.GetState();
     if (l_pPass->IsDoubleFace())
     {
-        glDisable(GL_CULL_FACE);
-        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+        l_state.Enable(GlStateCache::eCullFace, false);
+        l_state.SetTwoSidedLighting(true);
     }
     if (l_pPass->GetDiffuse()[3] < 1.0f)
     {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        l_state.Enable(GlStateCache::eBlend, true);
+        l_state.SetBlendFunction(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // What is drawn later behind a see-through surface must not be hidden by it.
-        glDepthMask(GL_FALSE);
+        l_state.SetDepthMask(false);
     }
     m_bApplied = true;
 }

@@ -42,6 +42,14 @@ GlPipeline::GlPipeline(GlRenderSystem& p_system) : m_system(p_system)
 
 GlPipeline::~GlPipeline() = default;
 
+GlPipeline::Batch::~Batch()
+{
+    if (--m_pipeline.m_iBatches == 0)
+    {
+        m_pipeline._flush();
+    }
+}
+
 void GlPipeline::Reset()
 {
     for (int l_iMode = eNbModes - 1; l_iMode >= 0; --l_iMode)
@@ -54,6 +62,8 @@ void GlPipeline::Reset()
 
 void GlPipeline::_matrixMode(eMATRIX_MODE p_eMode)
 {
+    // What is pending belongs to the mode being left.
+    _flush();
     Pipeline::_matrixMode(p_eMode);
     if (m_system.HasContext())
     {
@@ -123,12 +133,25 @@ void GlPipeline::_apply(SharedPtr<Velmor3D::ShaderProgram> p_pProgram)
 
 bool GlPipeline::_load(bool p_bChanged)
 {
-    if (p_bChanged && m_system.HasContext())
+    if (p_bChanged)
+    {
+        m_bPending = true;
+        if (m_iBatches == 0)
+        {
+            _flush();
+        }
+    }
+    return p_bChanged;
+}
+
+void GlPipeline::_flush()
+{
+    if (m_bPending && m_system.HasContext())
     {
         float l_values[16];
         GetMatrix(m_eCurrentMode).GetValues(l_values);
         glLoadMatrixf(l_values);
     }
-    return p_bChanged;
+    m_bPending = false;
 }
 } // namespace Lumen

@@ -22,6 +22,20 @@ public:
     // A frame starts: every stack holds one identity, the model-view mode is current.
     void Reset();
 
+    // The matrix changes made while one lives reach the graphics interface once, when the last one ends: a
+    // placement of several steps costs one load.
+    class Batch
+    {
+    public:
+        explicit Batch(GlPipeline& p_pipeline) : m_pipeline(p_pipeline) { ++m_pipeline.m_iBatches; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        GlPipeline& m_pipeline;
+    };
+
 protected:
     void _matrixMode(eMATRIX_MODE p_eMode) override;
     bool _loadIdentity() override;
@@ -39,7 +53,11 @@ protected:
 private:
     // After an operation that changed the top matrix.
     bool _load(bool p_bChanged);
+    // Loads the top matrix a batch changed.
+    void _flush();
 
     GlRenderSystem& m_system;
+    int m_iBatches = 0;
+    bool m_bPending = false;
 };
 } // namespace Lumen

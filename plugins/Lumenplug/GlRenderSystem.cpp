@@ -35,7 +35,7 @@ namespace
 constexpr int g_iMaxErrorsPerFrame = 16;
 } // namespace
 
-GlRenderSystem::GlRenderSystem() : m_pPipeline(std::make_unique<GlPipeline>(*this)), m_objects(*this)
+GlRenderSystem::GlRenderSystem() : m_pPipeline(std::make_unique<GlPipeline>(*this))
 {
     sm_singleton = this;
     sm_useShaders = true;
@@ -72,6 +72,7 @@ void GlRenderSystem::Cleanup()
             }
         }
         m_queue.Run();
+        _deleteVertexArrays(GetContext());
         l_uiHeld = m_objects.DeleteAll();
         l_pDisplay->Release();
     }
@@ -137,6 +138,7 @@ Velmor3D::ShaderProgram* GlRenderSystem::CreateShaderProgram(const String& p_ver
 void GlRenderSystem::ApplyTransformations(const Velmor::Math::Point<float, 3>& p_position,
                                           const float* p_matrix)
 {
+    const GlPipeline::Batch l_batch(*m_pPipeline);
     Pipeline::PushMatrix();
     Pipeline::Translate(p_position);
     Pipeline::MultMatrix(p_matrix);
@@ -157,6 +159,7 @@ void GlRenderSystem::BeginOverlaysRendering()
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    m_state.Forget();
     Pipeline::MatrixMode(Pipeline::eProjection);
     Pipeline::PushMatrix();
     Pipeline::LoadIdentity();
@@ -178,6 +181,7 @@ void GlRenderSystem::EndOverlaysRendering()
     Pipeline::MatrixMode(Pipeline::eModelView);
     Pipeline::PopMatrix();
     glPopAttrib();
+    m_state.Forget();
 }
 
 void GlRenderSystem::ApplyAmbientLight(const Velmor::Math::Colour& p_colour)
@@ -192,6 +196,56 @@ bool GlRenderSystem::HasContext() const
 {
     const GlxDisplay* l_pDisplay = m_pOpenDisplay.load();
     return l_pDisplay && l_pDisplay->IsCurrent();
+}
+
+unsigned int GlRenderSystem::GetContext() const
+{
+    const GlxDisplay* l_pDisplay = m_pOpenDisplay.load();
+    return l_pDisplay ? l_pDisplay->GetCurrentContext() : 0;
+}
+
+void GlRenderSystem::DeleteVertexArray(unsigned int p_uiContext, GLuint p_uiName)
+{
+    if (p_uiContext == GetContext())
+    {
+        glDeleteVertexArrays(1, &p_uiName);
+        return;
+    }
+    std::lock_guard<std::mutex> l_lock(m_vertexArraysMutex);
+    if (m_goneContexts.count(p_uiContext) == 0)
+    {
+        m_vertexArrays.emplace_back(p_uiContext, p_uiName);
+    }
+}
+
+void GlRenderSystem::ForgetContext(unsigned int p_uiContext)
+{
+    std::lock_guard<std::mutex> l_lock(m_vertexArraysMutex);
+    m_goneContexts.insert(p_uiContext);
+    m_vertexArrays.erase(std::remove_if(m_vertexArrays.begin(), m_vertexArrays.end(),
+                                        [p_uiContext](const std::pair<unsigned int, GLuint>& p_entry)
+                                        { return p_entry.first == p_uiContext; }),
+                         m_vertexArrays.end());
+}
+
+void GlRenderSystem::_deleteVertexArrays(unsigned int p_uiContext)
+{
+    std::vector<GLuint> l_names;
+    {
+        std::lock_guard<std::mutex> l_lock(m_vertexArraysMutex);
+        const auto l_end = std::partition(m_vertexArrays.begin(), m_vertexArrays.end(),
+                                          [p_uiContext](const std::pair<unsigned int, GLuint>& p_entry)
+                                          { return p_entry.first != p_uiContext; });
+        for (auto l_it = l_end; l_it != m_vertexArrays.end(); ++l_it)
+        {
+            l_names.push_back(l_it->second);
+        }
+        m_vertexArrays.erase(l_end, m_vertexArrays.end());
+    }
+    if (!l_names.empty())
+    {
+        glDeleteVertexArrays(GLsizei(l_names.size()), l_names.data());
+    }
 }
 
 std::shared_ptr<GlxDisplay> GlRenderSystem::GetDisplay()
@@ -224,7 +278,10 @@ void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
     {
         _initialiseContext();
     }
+    m_state.Forget();
     m_queue.Run();
+    _deleteVertexArrays(GetContext());
+    m_objects.DeleteReleased();
     ++m_uiFrame;
     m_lightSlots.Reset();
     for (int l_iSlot = 0; l_iSlot < GlLightSlots::sm_iCount; ++l_iSlot)
@@ -240,6 +297,7 @@ void GlRenderSystem::BeginFrame(int p_iWidth, int p_iHeight, bool p_bNewContext)
 
 void GlRenderSystem::EndFrame()
 {
+    m_objects.DeleteReleased();
     GLenum l_eError = glGetError();
     for (int i = 0; i < g_iMaxErrorsPerFrame && l_eError != GL_NO_ERROR; ++i, l_eError = glGetError())
     {
@@ -291,7 +349,7 @@ SharedPtr<Velmor3D::WindowRenderer> GlRenderSystem::_createWindowRenderer()
 
 SharedPtr<Velmor3D::SceneNodeRenderer> GlRenderSystem::_createSceneNodeRenderer()
 {
-    return SharedPtr<Velmor3D::SceneNodeRenderer>(new GlSceneNodeRenderer);
+    return SharedPtr<Velmor3D::SceneNodeRenderer>(new GlSceneNodeRenderer(*this));
 }
 
 SharedPtr<Velmor3D::OverlayRenderer> GlRenderSystem::_createOverlayRenderer()
@@ -324,5 +382,6 @@ void GlRenderSystem::_initialiseContext()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &m_iTextureUnits);
+    m_bVertexArrays = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_vertex_array_object");
 }
 } // namespace Lumen

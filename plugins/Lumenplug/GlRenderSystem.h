@@ -2,14 +2,19 @@
 
 #include "GlLightSlots.h"
 #include "GlObjectRegistry.h"
+#include "GlStateCache.h"
 #include "GlWorkQueue.h"
 
 #include <Velmor3D/render_system/RenderSystem.h>
+
+#include <epoxy/gl.h>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Lumen
 {
@@ -50,6 +55,15 @@ public:
 
     // Whether one of the plug-in's contexts is current on the calling thread.
     bool HasContext() const;
+    // The number of the context current on the calling thread (GlxDisplay::GetCurrentContext), 0 for none.
+    unsigned int GetContext() const;
+    // Whether the contexts have vertex array objects, known once one was made.
+    bool HasVertexArrays() const { return m_bVertexArrays; }
+    // A vertex array object of that context is let go: deleted now when the context is current, otherwise
+    // at the start of its next frame; a context that is gone took it with it. Any thread.
+    void DeleteVertexArray(unsigned int p_uiContext, GLuint p_uiName);
+    // That context was destroyed.
+    void ForgetContext(unsigned int p_uiContext);
     // The X connection, opened on first use; null, logged, without a display.
     std::shared_ptr<GlxDisplay> GetDisplay();
 
@@ -63,9 +77,12 @@ public:
     void AddWindowRenderer(GlWindowRenderer& p_renderer);
     void RemoveWindowRenderer(GlWindowRenderer& p_renderer);
 
+    GlPipeline& GetPipeline() { return *m_pPipeline; }
     GlWorkQueue& GetQueue() { return m_queue; }
     GlObjectRegistry& GetObjects() { return m_objects; }
     GlLightSlots& GetLightSlots() { return m_lightSlots; }
+    // The state of the context current for the frame.
+    GlStateCache& GetState() { return m_state; }
     // Counts the frames, so that what was given for one frame is known as such.
     unsigned int GetFrame() const { return m_uiFrame; }
     int GetFrameWidth() const { return m_iFrameWidth; }
@@ -88,6 +105,8 @@ protected:
 
 private:
     void _initialiseContext();
+    // The context is current: the vertex array objects let go in it are deleted.
+    void _deleteVertexArrays(unsigned int p_uiContext);
 
     std::unique_ptr<GlPipeline> m_pPipeline;
     std::mutex m_displayMutex;
@@ -99,6 +118,12 @@ private:
     GlWorkQueue m_queue;
     GlObjectRegistry m_objects;
     GlLightSlots m_lightSlots;
+    GlStateCache m_state;
+    std::mutex m_vertexArraysMutex;
+    // Let go, waiting for their context: the context's number and the object's name.
+    std::vector<std::pair<unsigned int, GLuint>> m_vertexArrays;
+    std::set<unsigned int> m_goneContexts;
+    bool m_bVertexArrays = false;
     unsigned int m_uiFrame = 0;
     int m_iFrameWidth = 0;
     int m_iFrameHeight = 0;

@@ -1,4 +1,6 @@
 #include "GlSceneNodeRenderer.h"
+#include "GlPipeline.h"
+#include "GlRenderSystem.h"
 
 #include <Velmor3D/render_system/Pipeline.h>
 #include <Velmor3D/scene/SceneNode.h>
@@ -10,6 +12,7 @@ namespace Lumen
 void GlSceneNodeRenderer::ApplyTransformations()
 {
     Velmor3D::SceneNode* l_pNode = GetTarget();
+    const GlPipeline::Batch l_batch(m_system.GetPipeline());
     Pipeline::PushMatrix();
     Pipeline::Translate(l_pNode->GetPosition());
     Pipeline::MultMatrix(l_pNode->Get4x4RotationMatrix());

@@ -18,7 +18,7 @@ public:
         ++sm_uiObjectsMade;
         ++sm_uiObjectsHeld;
     }
-    static void CountObjectDeleted() { --sm_uiObjectsHeld; }
+    static void CountObjectsDeleted(unsigned int p_uiCount) { sm_uiObjectsHeld -= p_uiCount; }
     static void CountUpload() { ++sm_uiUploads; }
     static void CountError() { ++sm_uiErrors; }
     static void Read(LumenplugStatistics& p_statistics);

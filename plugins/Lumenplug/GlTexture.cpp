@@ -1,5 +1,6 @@
 #include "GlTexture.h"
 #include "GlRenderSystem.h"
+#include "GlStateCache.h"
 #include "GlStatistics.h"
 
 #include <Velmor3D/render_system/Log.h>
@@ -27,7 +28,7 @@ bool GlTexture::Bind() const
     {
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, m_pObject->GetName());
+    m_system.GetState().BindTexture(m_pObject->GetName());
     return true;
 }
 
@@ -47,7 +48,9 @@ void GlTexture::_upload(unsigned int p_uiWidth, unsigned int p_uiHeight, const u
     {
         m_pObject = m_system.GetObjects().Create(GlObject::eTexture);
     }
-    glBindTexture(GL_TEXTURE_2D, m_pObject->GetName());
+    GlStateCache& l_state = m_system.GetState();
+    l_state.SetActiveTexture(0);
+    l_state.BindTexture(m_pObject->GetName());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -55,7 +58,7 @@ void GlTexture::_upload(unsigned int p_uiWidth, unsigned int p_uiHeight, const u
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(p_uiWidth), GLsizei(p_uiHeight), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, p_pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    l_state.BindTexture(0);
     GlStatistics::CountUpload();
 }
 } // namespace Lumen

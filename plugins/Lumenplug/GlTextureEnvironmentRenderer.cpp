@@ -1,5 +1,6 @@
 #include "GlTextureEnvironmentRenderer.h"
 #include "GlRenderSystem.h"
+#include "GlStateCache.h"
 
 #include <Velmor3D/scene/TextureEnvironment.h>
 
@@ -39,7 +40,7 @@ void GlTextureEnvironmentRenderer::Apply()
     }
     const Velmor3D::TextureEnvironment* l_pEnvironment = GetTarget();
     const GLint l_iMode = Lookup(g_modes, l_pEnvironment->GetMode(), GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, l_iMode);
+    m_system.GetState().SetTextureMode(l_iMode);
     if (l_iMode != GL_COMBINE)
     {
         return;

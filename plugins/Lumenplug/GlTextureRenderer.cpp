@@ -1,5 +1,6 @@
 #include "GlTextureRenderer.h"
 #include "GlRenderSystem.h"
+#include "GlStateCache.h"
 #include "GlTexture.h"
 
 #include <Velmor3D/render_system/Log.h>
@@ -12,27 +13,16 @@ namespace Lumen
 {
 namespace
 {
-void SetGeneration(GLenum p_eCoordinate, GLenum p_eGeneration, GLint p_iMode)
-{
-    if (p_iMode == 0)
-    {
-        glDisable(p_eGeneration);
-        return;
-    }
-    glTexGeni(p_eCoordinate, GL_TEXTURE_GEN_MODE, p_iMode);
-    glEnable(p_eGeneration);
-}
-
 // The generation of s, t and r for a map mode; 0 for the coordinates of the submesh.
-void SetMapMode(Velmor3D::TextureUnit::eMAP_MODE p_eMode)
+void SetMapMode(GlStateCache& p_state, Velmor3D::TextureUnit::eMAP_MODE p_eMode)
 {
     const GLint l_iST = p_eMode == Velmor3D::TextureUnit::eReflexionMap ? GL_REFLECTION_MAP
                         : p_eMode == Velmor3D::TextureUnit::eSphereMap  ? GL_SPHERE_MAP
                                                                         : 0;
     const GLint l_iR = p_eMode == Velmor3D::TextureUnit::eReflexionMap ? GL_REFLECTION_MAP : 0;
-    SetGeneration(GL_S, GL_TEXTURE_GEN_S, l_iST);
-    SetGeneration(GL_T, GL_TEXTURE_GEN_T, l_iST);
-    SetGeneration(GL_R, GL_TEXTURE_GEN_R, l_iR);
+    p_state.SetTextureGeneration(GL_S, l_iST);
+    p_state.SetTextureGeneration(GL_T, l_iST);
+    p_state.SetTextureGeneration(GL_R, l_iR);
 }
 } // namespace
 
@@ -80,17 +70,18 @@ void GlTextureRenderer::Apply()
         }
         return;
     }
-    glActiveTexture(GLenum(GL_TEXTURE0 + l_pUnit->GetIndex()));
+    GlStateCache& l_state = m_system.GetState();
+    l_state.SetActiveTexture(l_pUnit->GetIndex());
     if (m_pTexture->Bind())
     {
-        glEnable(GL_TEXTURE_2D);
-        SetMapMode(l_pUnit->GetTextureMapMode());
+        l_state.EnableTexture(true);
+        SetMapMode(l_state, l_pUnit->GetTextureMapMode());
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, l_pUnit->GetPrimaryColour());
         l_pUnit->GetEnvironment()->GetRenderer()->Apply();
         m_bApplied = true;
         m_uiAppliedUnit = l_pUnit->GetIndex();
     }
-    glActiveTexture(GL_TEXTURE0);
+    l_state.SetActiveTexture(0);
 }
 
 void GlTextureRenderer::Remove()
@@ -100,11 +91,12 @@ void GlTextureRenderer::Remove()
         return;
     }
     m_bApplied = false;
-    glActiveTexture(GLenum(GL_TEXTURE0 + m_uiAppliedUnit));
-    SetMapMode(Velmor3D::TextureUnit::eNormal);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
+    GlStateCache& l_state = m_system.GetState();
+    l_state.SetActiveTexture(m_uiAppliedUnit);
+    SetMapMode(l_state, Velmor3D::TextureUnit::eNormal);
+    l_state.SetTextureMode(GL_MODULATE);
+    l_state.EnableTexture(false);
+    l_state.BindTexture(0);
+    l_state.SetActiveTexture(0);
 }
 } // namespace Lumen

@@ -27,7 +27,10 @@ void GlWindowRenderer::Cleanup()
 {
     if (m_pDisplay && m_window)
     {
-        m_pDisplay->Forget(m_window);
+        if (const unsigned int l_uiContext = m_pDisplay->Forget(m_window))
+        {
+            m_system.ForgetContext(l_uiContext);
+        }
     }
 }
 

@@ -85,6 +85,7 @@ struct GlxDisplay::Impl
     {
         GLXContext m_context = nullptr;
         GLXWindow m_drawable = 0;
+        unsigned int m_uiNumber = 0;
         // Never tried again: the window is gone or cannot take a context.
         bool m_bFailed = false;
         // The configuration the context was made from has a depth buffer.
@@ -92,6 +93,13 @@ struct GlxDisplay::Impl
     };
 
     ~Impl();
+
+    // The calling thread has that context current, or none (0).
+    void SetCurrent(unsigned int p_uiNumber)
+    {
+        m_uiCurrentNumber = p_uiNumber;
+        m_current = p_uiNumber != 0 ? std::this_thread::get_id() : std::thread::id();
+    }
 
     // The configuration of the window's visual that suits drawing best; null when the window does not
     // exist (p_bGone) or its visual has none.
@@ -102,10 +110,14 @@ struct GlxDisplay::Impl
     // The thread on which one of the contexts is current: asking GLX costs a system call each time, and
     // one thread at most renders at a time.
     std::atomic<std::thread::id> m_current{std::thread::id()};
+    // The number of that context.
+    std::atomic<unsigned int> m_uiCurrentNumber{0};
     Display* m_pDisplay = nullptr;
+    unsigned int m_uiNextNumber = 1;
     std::mutex m_mutex;
     std::map<unsigned long, Context> m_windows;
     GLXContext m_spareContext = nullptr;
+    unsigned int m_uiSpareNumber = 0;
     GLXWindow m_spareDrawable = 0;
     Window m_spareWindow = 0;
     Colormap m_spareColormap = 0;
@@ -206,6 +218,7 @@ bool GlxDisplay::Impl::MakeSpare(GLXFBConfig p_config, int p_iScreen)
     XFree(l_pVisual);
     m_spareDrawable = glXCreateWindow(m_pDisplay, p_config, m_spareWindow, nullptr);
     m_spareContext = glXCreateNewContext(m_pDisplay, p_config, GLX_RGBA_TYPE, nullptr, True);
+    m_uiSpareNumber = m_uiNextNumber++;
     return l_trap.End() == 0 && m_spareContext;
 }
 
@@ -253,6 +266,11 @@ bool GlxDisplay::IsCurrent() const
     return m_pImpl->m_current.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
+unsigned int GlxDisplay::GetCurrentContext() const
+{
+    return IsCurrent() ? m_pImpl->m_uiCurrentNumber.load(std::memory_order_relaxed) : 0;
+}
+
 GlxDisplay::eBINDING GlxDisplay::Bind(unsigned long p_window)
 {
     std::lock_guard<std::mutex> l_lock(m_pImpl->m_mutex);
@@ -272,10 +290,10 @@ GlxDisplay::eBINDING GlxDisplay::Bind(unsigned long p_window)
         {
             Log::LogMessage("GlxDisplay :: Bind - window %lu is gone", p_window);
             l_context.m_bFailed = true;
-            m_pImpl->m_current = std::thread::id();
+            m_pImpl->SetCurrent(0);
             return eFailed;
         }
-        m_pImpl->m_current = std::this_thread::get_id();
+        m_pImpl->SetCurrent(l_context.m_uiNumber);
         return eBound;
     }
     Impl::Context& l_context = m_pImpl->m_windows[p_window];
@@ -299,6 +317,7 @@ GlxDisplay::eBINDING GlxDisplay::Bind(unsigned long p_window)
     ErrorTrap l_trap(l_pDisplay);
     l_context.m_context =
         glXCreateNewContext(l_pDisplay, l_config, GLX_RGBA_TYPE, m_pImpl->m_spareContext, True);
+    l_context.m_uiNumber = m_pImpl->m_uiNextNumber++;
     if (l_context.m_context)
     {
         l_context.m_drawable = glXCreateWindow(l_pDisplay, l_config, p_window, nullptr);
@@ -315,10 +334,10 @@ GlxDisplay::eBINDING GlxDisplay::Bind(unsigned long p_window)
         ErrorTrap l_cleanup(l_pDisplay);
         m_pImpl->Destroy(l_context);
         l_context.m_bFailed = true;
-        m_pImpl->m_current = std::thread::id();
+        m_pImpl->SetCurrent(0);
         return eFailed;
     }
-    m_pImpl->m_current = std::this_thread::get_id();
+    m_pImpl->SetCurrent(l_context.m_uiNumber);
     return eCreated;
 }
 
@@ -341,7 +360,7 @@ void GlxDisplay::Present(unsigned long p_window)
         glXSwapBuffers(l_pDisplay, l_it->second.m_drawable);
     }
     glXMakeContextCurrent(l_pDisplay, None, None, nullptr);
-    m_pImpl->m_current = std::thread::id();
+    m_pImpl->SetCurrent(0);
     if (l_trap.End() != 0 && l_bShown)
     {
         Log::LogMessage("GlxDisplay :: Present - window %lu is gone", p_window);
@@ -349,24 +368,26 @@ void GlxDisplay::Present(unsigned long p_window)
     }
 }
 
-void GlxDisplay::Forget(unsigned long p_window)
+unsigned int GlxDisplay::Forget(unsigned long p_window)
 {
     std::lock_guard<std::mutex> l_lock(m_pImpl->m_mutex);
     const auto l_it = m_pImpl->m_windows.find(p_window);
     if (l_it == m_pImpl->m_windows.end())
     {
-        return;
+        return 0;
     }
+    const unsigned int l_uiNumber = l_it->second.m_context ? l_it->second.m_uiNumber : 0;
     ErrorTrap l_trap(m_pImpl->m_pDisplay);
     if (l_it->second.m_context && glXGetCurrentContext() == l_it->second.m_context)
     {
         glXMakeContextCurrent(m_pImpl->m_pDisplay, None, None, nullptr);
-        m_pImpl->m_current = std::thread::id();
+        m_pImpl->SetCurrent(0);
     }
     // The host may have destroyed the window already, and with it the server's side of the drawable.
     m_pImpl->Destroy(l_it->second);
     l_trap.End();
     m_pImpl->m_windows.erase(l_it);
+    return l_uiNumber;
 }
 
 GlxDisplay::eBINDING GlxDisplay::BindSpare()
@@ -382,10 +403,10 @@ GlxDisplay::eBINDING GlxDisplay::BindSpare()
     if (l_trap.End() != 0 || !l_bMade)
     {
         Log::LogMessage("GlxDisplay :: BindSpare - the spare context can't be made current");
-        m_pImpl->m_current = std::thread::id();
+        m_pImpl->SetCurrent(0);
         return eFailed;
     }
-    m_pImpl->m_current = std::this_thread::get_id();
+    m_pImpl->SetCurrent(m_pImpl->m_uiSpareNumber);
     const bool l_bFirst = !m_pImpl->m_bSpareBound;
     m_pImpl->m_bSpareBound = true;
     return l_bFirst ? eCreated : eBound;
@@ -396,6 +417,6 @@ void GlxDisplay::Release()
     std::lock_guard<std::mutex> l_lock(m_pImpl->m_mutex);
     ErrorTrap l_trap(m_pImpl->m_pDisplay);
     glXMakeContextCurrent(m_pImpl->m_pDisplay, None, None, nullptr);
-    m_pImpl->m_current = std::thread::id();
+    m_pImpl->SetCurrent(0);
 }
 } // namespace Lumen

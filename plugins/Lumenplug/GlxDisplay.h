@@ -29,6 +29,9 @@ public:
 
     // Whether one of this display's contexts is current on the calling thread.
     bool IsCurrent() const;
+    // The number of the context current on the calling thread, 0 for none. Every context made gets a number
+    // of its own, never given again: what a context holds alone (its vertex array objects) is known by it.
+    unsigned int GetCurrentContext() const;
     // Makes the context of that window current on the calling thread, creating it the first time. A
     // window that is gone, or whose visual has no GLX configuration, fails (logged once).
     eBINDING Bind(unsigned long p_window);
@@ -37,8 +40,9 @@ public:
     bool HasDepthBuffer(unsigned long p_window);
     // Shows what was drawn in the window, then leaves the calling thread without context.
     void Present(unsigned long p_window);
-    // Destroys the window's context; the window may be gone.
-    void Forget(unsigned long p_window);
+    // Destroys the window's context; the window may be gone. Answers the context's number, 0 when the window
+    // had none.
+    unsigned int Forget(unsigned long p_window);
     // Makes the spare context current; it exists once a window's context was made.
     eBINDING BindSpare();
     // Leaves the calling thread without context.

@@ -15,6 +15,7 @@
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/Pass.h>
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,24 @@ protected:
         const GeometryPtr l_pSquare = Velmor3D::Geometry::Create(l_pMesh, l_pNode, p_name);
         Scene()->AddGeometry(l_pSquare);
         return l_pSquare;
+    }
+
+    // A 2 x 2 picture in the scratch folder, its pixels given row after row from the top; one pixel gives
+    // a picture of one colour.
+    std::string Picture(const std::string& p_name, const std::vector<Pixel>& p_pixels) const
+    {
+        const std::string l_path = PathOf(p_name);
+        FIBITMAP* l_pBitmap = FreeImage_Allocate(2, 2, 32);
+        for (unsigned int l_uiPixel = 0; l_uiPixel < 4; ++l_uiPixel)
+        {
+            const Pixel& l_pixel = p_pixels[p_pixels.size() == 1 ? 0 : l_uiPixel];
+            RGBQUAD l_colour = {BYTE(l_pixel.m_iBlue), BYTE(l_pixel.m_iGreen), BYTE(l_pixel.m_iRed), 255};
+            // FreeImage counts its rows from the bottom.
+            FreeImage_SetPixelColor(l_pBitmap, l_uiPixel % 2, 1 - l_uiPixel / 2, &l_colour);
+        }
+        FreeImage_Save(FIF_PNG, l_pBitmap, l_path.c_str());
+        FreeImage_Unload(l_pBitmap);
+        return l_path;
     }
 
     // The fixture's X window and render window give way to new ones, the X window of that visual.

@@ -8,7 +8,6 @@
 #include <Velmor3D/render_system/ShaderProgram.h>
 #include <Velmor3D/scene/TextureUnit.h>
 
-#include <FreeImage.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -29,18 +28,6 @@ constexpr GlHost::Pixel g_black = {0, 0, 0};
 class LumenLifecycle : public GlEngineTest
 {
 protected:
-    // A one-coloured picture in the scratch folder.
-    std::string Picture(const std::string& p_name, int p_iRed, int p_iGreen, int p_iBlue) const
-    {
-        const std::string l_path = PathOf(p_name);
-        FIBITMAP* l_pBitmap = FreeImage_Allocate(4, 4, 32);
-        RGBQUAD l_colour = {BYTE(p_iBlue), BYTE(p_iGreen), BYTE(p_iRed), 255};
-        FreeImage_FillBackground(l_pBitmap, &l_colour);
-        FreeImage_Save(FIF_PNG, l_pBitmap, l_path.c_str());
-        FreeImage_Unload(l_pBitmap);
-        return l_path;
-    }
-
     // A cube textured with one colour and drawn by a program of the fixed pipeline's look: every kind of
     // graphics object the plug-in makes.
     GeometryPtr Furnished(const std::string& p_picture)
@@ -106,7 +93,7 @@ TEST_F(LumenLifecycle, RootMadeAndEndedTwiceLeavesNoGlObjectBehind)
             m_pRenderWindow = m_pHost->OpenRenderWindow(m_window, sm_iWidth, sm_iHeight);
         }
         {
-            const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+            const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
             m_pHost->RenderFrames(2);
             EXPECT_TRUE(Near(Centre(), {255, 128, 0}));
         }
@@ -117,8 +104,9 @@ TEST_F(LumenLifecycle, RootMadeAndEndedTwiceLeavesNoGlObjectBehind)
     ASSERT_EQ(l_shutdowns.size(), 2u);
     for (const auto& l_shutdown : l_shutdowns)
     {
-        // Six buffers (the line normals stay empty), a texture, two stages and a program.
-        EXPECT_EQ(l_shutdown.first, 10);
+        // Four buffers (a 3D view draws no lines, and the line normals stay empty), a texture, two stages
+        // and a program.
+        EXPECT_EQ(l_shutdown.first, 8);
         EXPECT_EQ(l_shutdown.second, 0);
     }
 }
@@ -128,7 +116,7 @@ TEST_F(LumenLifecycle, RootMadeAndEndedTwiceLeavesNoGlObjectBehind)
 TEST_F(LumenLifecycle, EngineThreadDrawsAndTheHostThreadRunsTheLastFrame)
 {
     {
-        const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+        const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
         m_pRenderWindow->Focus();
         m_pHost->GetRoot().StartRendering();
         EXPECT_TRUE(ShowsAtCentre({255, 128, 0}));
@@ -147,7 +135,7 @@ TEST_F(LumenLifecycle, EngineThreadDrawsAndTheHostThreadRunsTheLastFrame)
 TEST_F(LumenLifecycle, WindowDestroyedByTheHostEndsWithoutAnXError)
 {
     {
-        const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+        const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
         m_pHost->RenderFrames(1);
         m_pHost->DestroyWindow(m_window);
         m_pHost->RenderFrames(2);
@@ -173,11 +161,11 @@ TEST_F(LumenLifecycle, WindowThatNeverExistedIsReportedAndNeverInitialised)
 // host's thread shows in the next frame, in the texture the unit had.
 TEST_F(LumenLifecycle, UploadAskedOutsideAFrameIsDoneInTheNext)
 {
-    const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+    const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
     m_pHost->RenderFrames(2);
     const LumenplugStatistics l_before = m_pHost->GetStatistics();
     const SharedPtr<Pass> l_pPass = l_pCube->GetMesh()->GetSubmesh(0)->GetMaterial()->GetPass(0);
-    l_pPass->GetTextureUnit(0)->SetTexture2D(Picture("teal.png", 0, 128, 128));
+    l_pPass->GetTextureUnit(0)->SetTexture2D(Picture("teal.png", {{0, 128, 128}}));
     l_pPass->Initialise();
     EXPECT_EQ(m_pHost->GetStatistics().m_uiUploads, l_before.m_uiUploads);
     m_pHost->RenderFrames(1);
@@ -190,7 +178,7 @@ TEST_F(LumenLifecycle, UploadAskedOutsideAFrameIsDoneInTheNext)
 // texture is deleted at the start of the next frame.
 TEST_F(LumenLifecycle, DeletionAskedOutsideAFrameIsDoneInTheNext)
 {
-    const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+    const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
     m_pHost->RenderFrames(2);
     const unsigned int l_uiHeld = m_pHost->GetStatistics().m_uiObjectsHeld;
     ASSERT_TRUE(l_pCube->GetMesh()->GetSubmesh(0)->GetMaterial()->GetPass(0)->DestroyTextureUnit(0));
@@ -202,7 +190,7 @@ TEST_F(LumenLifecycle, DeletionAskedOutsideAFrameIsDoneInTheNext)
 // A program initialised where no context is current waits for a pass to apply it in a frame.
 TEST_F(LumenLifecycle, ProgramLinksOnlyOnTheThreadThatRenders)
 {
-    const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+    const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
     const SharedPtr<ShaderProgram> l_pProgram =
         l_pCube->GetMesh()->GetSubmesh(0)->GetMaterial()->GetPass(0)->GetShader();
     l_pProgram->Initialise();
@@ -232,7 +220,7 @@ TEST_F(LumenLifecycle, FramesDrawFromBuffersUploadedOnce)
 // and the buffers the first one's frames made.
 TEST_F(LumenLifecycle, TwoWindowsShareTexturesAndBuffers)
 {
-    const GeometryPtr l_pCube = Furnished(Picture("orange.png", 255, 128, 0));
+    const GeometryPtr l_pCube = Furnished(Picture("orange.png", {{255, 128, 0}}));
     m_pHost->RenderFrames(1);
     const unsigned int l_uiMade = m_pHost->GetStatistics().m_uiObjectsMade;
     const unsigned long l_second = m_pHost->CreateWindow(sm_iWidth, sm_iHeight);

@@ -7,8 +7,6 @@
 #include <Velmor3D/render_system/PanelOverlay.h>
 #include <Velmor3D/scene/TextureUnit.h>
 
-#include <FreeImage.h>
-
 using namespace Velmor3D;
 using Velmor::Templates::SharedPtr;
 using OverlayPtr = Overlay::OverlayPtr;
@@ -185,21 +183,7 @@ TEST_F(LumenOverlay, ABorderPanelFramesItsPanelWithItsBorderMaterial)
 // The picture's top left pixel shows at the panel's top left corner.
 TEST_F(LumenOverlay, APanelShowsTheTextureOfItsPassTheRightWayUp)
 {
-    const std::string l_path = PathOf("quarters.png");
-    FIBITMAP* l_pBitmap = FreeImage_Allocate(2, 2, 32);
-    const GlHost::Pixel l_quarters[2][2] = {{g_red, g_green}, {g_blue, g_white}};
-    for (unsigned int l_uiY = 0; l_uiY < 2; ++l_uiY)
-    {
-        for (unsigned int l_uiX = 0; l_uiX < 2; ++l_uiX)
-        {
-            const GlHost::Pixel& l_pixel = l_quarters[l_uiY][l_uiX];
-            RGBQUAD l_colour = {BYTE(l_pixel.m_iBlue), BYTE(l_pixel.m_iGreen), BYTE(l_pixel.m_iRed), 255};
-            // FreeImage counts its rows from the bottom.
-            FreeImage_SetPixelColor(l_pBitmap, l_uiX, 1 - l_uiY, &l_colour);
-        }
-    }
-    FreeImage_Save(FIF_PNG, l_pBitmap, l_path.c_str());
-    FreeImage_Unload(l_pBitmap);
+    const std::string l_path = Picture("quarters.png", {g_red, g_green, g_blue, g_white});
     const MaterialPtr l_pMaterial = Flat("Pictured", 1.0f, 1.0f, 1.0f);
     SharedPtr<TextureUnit> l_pUnit(new TextureUnit);
     l_pUnit->SetTexture2D(l_path);

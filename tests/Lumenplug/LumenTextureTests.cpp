@@ -3,8 +3,6 @@
 #include <Velmor3D/scene/TextureEnvironment.h>
 #include <Velmor3D/scene/TextureUnit.h>
 
-#include <FreeImage.h>
-
 #include <functional>
 
 using namespace Velmor3D;
@@ -27,26 +25,6 @@ protected:
     static constexpr int sm_iRight = 79;
     static constexpr int sm_iTop = 48;
     static constexpr int sm_iBottom = 79;
-
-    // A 2 x 2 picture, its pixels given row after row from the top.
-    std::string Picture(const std::string& p_name, const std::vector<GlHost::Pixel>& p_pixels) const
-    {
-        const std::string l_path = PathOf(p_name);
-        FIBITMAP* l_pBitmap = FreeImage_Allocate(2, 2, 32);
-        for (unsigned int l_uiY = 0; l_uiY < 2; ++l_uiY)
-        {
-            for (unsigned int l_uiX = 0; l_uiX < 2; ++l_uiX)
-            {
-                const GlHost::Pixel& l_pixel = p_pixels[l_uiY * 2 + l_uiX];
-                RGBQUAD l_colour = {BYTE(l_pixel.m_iBlue), BYTE(l_pixel.m_iGreen), BYTE(l_pixel.m_iRed), 255};
-                // FreeImage counts its rows from the bottom.
-                FreeImage_SetPixelColor(l_pBitmap, l_uiX, 1 - l_uiY, &l_colour);
-            }
-        }
-        FreeImage_Save(FIF_PNG, l_pBitmap, l_path.c_str());
-        FreeImage_Unload(l_pBitmap);
-        return l_path;
-    }
 
     // A pass of that diffuse colour with one unit of the picture.
     static MaterialPtr Textured(const std::string& p_name, const std::string& p_picture, float p_red = 1.0f,
@@ -218,9 +196,8 @@ TEST_P(LumenCombiner, CombinesAsTheFixedPipelineDefines)
 {
     const Colours& l_colours = g_colours;
     const GlHost::Pixel l_texture = Shown(l_colours.m_t[0], l_colours.m_t[1], l_colours.m_t[2]);
-    const MaterialPtr l_pMaterial =
-        Textured("Combined", Picture("plain.png", {l_texture, l_texture, l_texture, l_texture}),
-                 l_colours.m_c[0], l_colours.m_c[1], l_colours.m_c[2]);
+    const MaterialPtr l_pMaterial = Textured("Combined", Picture("plain.png", {l_texture}), l_colours.m_c[0],
+                                             l_colours.m_c[1], l_colours.m_c[2]);
     const SharedPtr<Pass> l_pPass = l_pMaterial->GetPass(0);
     l_pPass->SetTexBaseColour(l_colours.m_k[0], l_colours.m_k[1], l_colours.m_k[2], l_colours.m_k[3]);
     GetParam().m_set(*l_pPass->GetTextureUnit(0)->GetEnvironment());

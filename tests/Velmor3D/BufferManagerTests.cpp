@@ -322,6 +322,48 @@ TEST_F(BufferManagerTest, AssertionsNameTheExpressionAndTheOperationAndChangeNot
     EXPECT_TRUE(Floats().GetToDelete().empty());
 }
 
+// Buffers leave the list from anywhere, as their submeshes go, and the others keep their order, also once
+// the list has been packed; a packed list still knows where each buffer is.
+TEST_F(BufferManagerTest, TheBufferListKeepsItsOrderAsBuffersLeaveIt)
+{
+    std::vector<BufferPtr> l_buffers;
+    for (int i = 0; i < 12; ++i)
+    {
+        l_buffers.push_back(Register(new TestBuffer));
+    }
+    std::vector<BufferPtr> l_expected;
+    for (size_t i = 0; i < l_buffers.size(); ++i)
+    {
+        if (i % 3 == 1)
+        {
+            BufferManager::DeleteBuffer<float>(l_buffers[i]);
+        }
+        else
+        {
+            l_expected.push_back(l_buffers[i]);
+        }
+    }
+    EXPECT_EQ(Floats().GetBuffers(), l_expected);
+
+    // Enough leave for the list to be packed.
+    for (size_t i : {0u, 2u, 3u, 5u, 6u})
+    {
+        BufferManager::DeleteBuffer<float>(l_buffers[i]);
+    }
+    const std::vector<BufferPtr> l_left{l_buffers[8], l_buffers[9], l_buffers[11]};
+    EXPECT_EQ(Floats().GetBuffers(), l_left);
+
+    EXPECT_FALSE(BufferManager::AddBuffer<float>(l_buffers[9]));
+    const BufferPtr l_pLast = Register(new TestBuffer);
+    BufferManager::DeleteBuffer<float>(l_buffers[9]);
+    EXPECT_EQ(Floats().GetBuffers(), (std::vector<BufferPtr>{l_buffers[8], l_buffers[11], l_pLast}));
+    // A buffer that left may come back, at the end.
+    EXPECT_TRUE(BufferManager::AddBuffer<float>(l_buffers[0]));
+    EXPECT_EQ(Floats().GetBuffers(),
+              (std::vector<BufferPtr>{l_buffers[8], l_buffers[11], l_pLast, l_buffers[0]}));
+    EXPECT_EQ(Floats().GetToDelete().size(), 10u);
+}
+
 namespace
 {
 template <typename T>

@@ -186,11 +186,14 @@ TEST_F(FrameLoop, TheBuffersOfASubmeshThatGoesAreReleasedByTheFrameAfter)
         BufferManager::GetBuffers<float>().GetBuffers();
     SharedPtr<Geometry> l_pBox =
         m_pScene->CreatePrimitive("Box", Mesh::eCube, "BoxMesh", {}, {1.0f, 1.0f, 1.0f});
-    const std::vector<BufferManager::TBuffers<float>::BufferPtr>& l_registered =
-        BufferManager::GetBuffers<float>().GetBuffers();
-    ASSERT_EQ(l_registered.size(), l_before.size() + 7);
-    std::vector<WeakPtr<Buffer3D<float>>> l_watched(l_registered.begin() + l_before.size(),
-                                                    l_registered.end());
+    std::vector<WeakPtr<Buffer3D<float>>> l_watched;
+    {
+        // The buffer list is a copy that holds references: it goes before the buffers are to go.
+        const std::vector<BufferManager::TBuffers<float>::BufferPtr> l_registered =
+            BufferManager::GetBuffers<float>().GetBuffers();
+        ASSERT_EQ(l_registered.size(), l_before.size() + 7);
+        l_watched.assign(l_registered.begin() + l_before.size(), l_registered.end());
+    }
 
     m_pScene->RemoveGeometry(l_pBox);
     l_pBox.reset();

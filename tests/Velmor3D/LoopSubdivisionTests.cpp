@@ -5,6 +5,7 @@
 #include <Velmor3D/mesh/LoopSubdiviser.h>
 #include <Velmor3D/mesh/LoopWorkingSet.h>
 #include <Velmor3D/mesh/Submesh.h>
+#include <VelmorUtils/SharedPool.h>
 
 #include <cmath>
 #include <functional>
@@ -14,7 +15,6 @@
 #include <vector>
 
 using Velmor::Math::Vertex;
-using Velmor::Templates::MakeShared;
 using Velmor3D::eLoop;
 using Velmor3D::Face;
 using Velmor3D::LoopSubdiviser;
@@ -365,12 +365,14 @@ TEST_F(LoopTest, ASubdiviserServesOnePass)
 namespace
 {
 // A closed grid on a torus of 6 × 8 quads, each vertex shaken by its own amount; its vertex objects are
-// made in the order of their indices, or in the opposite order, so that they lie in memory one way or
-// the other.
+// made one after the other in one slab, in the order of their indices or in the opposite order, so that
+// they lie in memory one way or the other.
 void AddShakenTorus(Submesh& p_submesh, bool p_bMadeBackwards)
 {
     const unsigned int ni = 6, ne = 8;
     std::vector<Submesh::VertexPtr> l_vertices(ni * ne);
+    Velmor::Templates::SharedPool<Vertex> l_pool;
+    l_pool.Reserve(l_vertices.size());
     for (unsigned int l_step = 0; l_step < l_vertices.size(); ++l_step)
     {
         const unsigned int l_index = p_bMadeBackwards ? unsigned(l_vertices.size()) - 1 - l_step : l_step;
@@ -378,8 +380,8 @@ void AddShakenTorus(Submesh& p_submesh, bool p_bMadeBackwards)
         const float b = 6.2831853f * float(l_index / ni) / float(ne);
         const float l_shake = 0.01f * std::sin(7.3f * float(l_index));
         const float l_radius = 2.0f + 0.5f * std::cos(a) + l_shake;
-        l_vertices[l_index] = MakeShared<Vertex>(l_radius * std::cos(b), 0.5f * std::sin(a) - l_shake,
-                                                 l_radius * std::sin(b) + 0.3f * l_shake);
+        l_vertices[l_index] = l_pool.Make(l_radius * std::cos(b), 0.5f * std::sin(a) - l_shake,
+                                          l_radius * std::sin(b) + 0.3f * l_shake);
     }
     for (const Submesh::VertexPtr& l_pVertex : l_vertices)
     {

@@ -74,6 +74,23 @@ TEST_F(MaterialManagerTest, AMaterialQueuedTwiceIsInitialisedOnceOnTheThreadThat
     EXPECT_TRUE(Functions().empty());
 }
 
+// Queued under the name it had, a renamed material is known to the queue all the same; once the update
+// has run, it may be queued again.
+TEST_F(MaterialManagerTest, AMaterialRenamedWhileQueuedIsInitialisedOncePerUpdate)
+{
+    const SharedPtr<Material> l_pMaterial = MaterialManager::CreateMaterial("Wood", 1);
+    ASSERT_TRUE(l_pMaterial->SetName("Oak"));
+    MaterialManager::SetToInitialise(l_pMaterial);
+    MaterialManager::Update();
+    EXPECT_EQ(CallRecorder::Instance().CallsTo("PassRenderer::Initialise").size(), 1u);
+
+    CallRecorder::Instance().Clear();
+    MaterialManager::SetToInitialise(l_pMaterial);
+    MaterialManager::SetToInitialise(l_pMaterial);
+    MaterialManager::Update();
+    EXPECT_EQ(CallRecorder::Instance().CallsTo("PassRenderer::Initialise").size(), 1u);
+}
+
 TEST_F(MaterialManagerTest, AnotherMaterialOfAQueuedNameIsQueuedToo)
 {
     const SharedPtr<Material> l_pOld = MaterialManager::CreateMaterial("Wood", 1);

@@ -124,6 +124,64 @@ TEST_F(SceneFormat, NodesLightsAndObjectsReachTheMainScene)
     EXPECT_TRUE(l_pLoose->GetMesh().null());
 }
 
+namespace
+{
+struct RefusedPrimitive
+{
+    const char* m_name;
+    const char* m_typeLine;
+    const char* m_fault;
+};
+
+void PrintTo(const RefusedPrimitive& p_case, std::ostream* p_stream)
+{
+    *p_stream << p_case.m_name;
+}
+
+class SceneFormatRefusedPrimitive : public SceneFormat, public ::testing::WithParamInterface<RefusedPrimitive>
+{
+};
+} // namespace
+
+// An object whose primitive the file's bounds refuse is left out, hung on its node or not: no geometry
+// without a mesh stays behind, for what walks the geometries. An object without a mesh block is kept, and
+// a frame of the window draws what has a mesh.
+TEST_P(SceneFormatRefusedPrimitive, LeavesItsObjectOutOfTheScene)
+{
+    ASSERT_TRUE(Parse("scene_node N\n{\n}\n"
+                      "object Refused\n{\nparent N\nmesh\n{\n" +
+                      std::string(GetParam().m_typeLine) +
+                      "\nmaterial DefaultMaterial\n}\n}\n"
+                      "object Kept\n{\nparent N\nmesh\n{\ntype cube 1 1 1\n}\n}\n"
+                      "object Loose\n{\nparent N\n}\n"));
+    EXPECT_EQ(FaultLines(),
+              (std::vector<std::string>{GetParam().m_fault, "Error Line #10 / Mesh not initialised"}));
+    EXPECT_TRUE(m_pMainScene->GetGeometry("Refused").null());
+    EXPECT_EQ(m_pMainScene->GetNbGeometries(), 2u);
+    const Velmor3D::Scene::NodePtr l_pNode = m_pMainScene->GetNode("N");
+    ASSERT_FALSE(l_pNode.null());
+    EXPECT_EQ(l_pNode->GetAttachedGeometries().size(), 2u);
+    EXPECT_EQ(l_pNode->GetAttachedGeometries().count("Refused"), 0u);
+    EXPECT_TRUE(m_pMainScene->GetGeometry("Loose")->GetMesh().null());
+
+    int l_handle = 0;
+    const auto l_pWindow = m_pRoot->CreateRenderWindow(m_pMainScene, &l_handle, 64, 64);
+    CallRecorder::Instance().Clear();
+    m_pRoot->RenderOneFrame();
+    EXPECT_EQ(CallRecorder::Instance().CallsTo("SubmeshRenderer::Draw").size(), 1u);
+    EXPECT_TRUE(m_pRoot->RemoveRenderWindow(l_pWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SceneFormatRefusedPrimitive,
+    ::testing::Values(
+        RefusedPrimitive{"TooFewParameters", "type cube 1 2", "Error Line #9 / Wrong number of args"},
+        RefusedPrimitive{"NegativeCount", "type sphere -5 1", "Error Line #9 / Wrong count : -5"},
+        RefusedPrimitive{"BeyondTheBudget", "type sphere 100000 1",
+                         "Error Line #9 / Too many faces asked for a sphere, at most 524288 in a file"}),
+    [](const ::testing::TestParamInfo<RefusedPrimitive>& p_info)
+    { return std::string(p_info.param.m_name); });
+
 TEST_F(SceneFormat, NinthLightAndSecondNameGetNoLight)
 {
     std::string l_text;

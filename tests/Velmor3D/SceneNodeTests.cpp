@@ -253,6 +253,56 @@ TEST_F(SceneNodeTest, AHiddenNodeHidesItsWholeSubtreeWithItsGeometries)
                                         "SceneNodeRenderer::RemoveTransformations@" + l_root}));
 }
 
+// A frame walks lists that the node keeps between frames: what is hung on the tree, taken off it or
+// destroyed between two frames is drawn, or not, by the second.
+TEST_F(SceneNodeTest, WhatAFrameDrawsFollowsTheTreeBetweenFrames)
+{
+    const GeometryPtr l_pCube = BuiltCube();
+    const NodePtr l_pNode = m_pScene->CreateSceneNode("Holder");
+    const auto l_draws = [this]
+    {
+        CallRecorder::Instance().Clear();
+        m_pScene->GetRootNode()->Apply(eTriangles);
+        return CallRecorder::Instance().CallsTo("SubmeshRenderer::Draw").size();
+    };
+    // Another geometry on the cube's mesh, its buffers built.
+    const auto l_built = [&l_pCube](const char* p_name)
+    {
+        const GeometryPtr l_pGeometry = Geometry::Create(l_pCube->GetMesh(), NodePtr(), p_name);
+        unsigned int l_nbFaces = 0;
+        unsigned int l_nbVertex = 0;
+        l_pGeometry->CreateBuffers(eFlat, l_nbFaces, l_nbVertex);
+        return l_pGeometry;
+    };
+    l_pNode->AttachGeometry(l_pCube.get());
+    EXPECT_EQ(l_draws(), 1u);
+
+    GeometryPtr l_pSecond = l_built("Second");
+    l_pNode->AttachGeometry(l_pSecond.get());
+    EXPECT_EQ(l_draws(), 2u);
+    {
+        SceneNode l_child("Child");
+        l_child.AttachTo(l_pNode.get());
+        const GeometryPtr l_pThird = l_built("Third");
+        l_child.AttachGeometry(l_pThird.get());
+        EXPECT_EQ(l_draws(), 3u);
+    }
+    EXPECT_EQ(l_draws(), 2u) << "the child node and its geometry are gone";
+
+    l_pSecond.reset();
+    EXPECT_EQ(l_draws(), 1u) << "the second geometry is gone";
+
+    // A geometry without a mesh takes the cube's name, and so its place.
+    const GeometryPtr l_pNamesake = Geometry::Create(Geometry::MeshPtr(), NodePtr(), "Box");
+    l_pNode->AttachGeometry(l_pNamesake.get());
+    EXPECT_EQ(l_draws(), 0u);
+    l_pNode->DetachGeometry(l_pNamesake.get());
+    l_pNode->AttachGeometry(l_pCube.get());
+    EXPECT_EQ(l_draws(), 1u);
+    l_pNode->Detach();
+    EXPECT_EQ(l_draws(), 0u);
+}
+
 TEST_F(SceneNodeTest, ADestroyedNodeLeavesItsParentAndLetsGoOfItsChildrenAndGeometries)
 {
     SceneNode l_root("RootNode");

@@ -1,7 +1,9 @@
 #include "MaterialEngine.h"
+#include "SceneEngine.h"
 
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/render_system/SubmeshRenderer.h>
 #include <Velmor3D/scene/Material.h>
 #include <Velmor3D/scene/MaterialManager.h>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -348,6 +352,96 @@ TEST_F(SubmeshTest, WithoutMaterialNothingIsDrawn)
     EXPECT_TRUE(Functions().empty());
 }
 
+namespace
+{
+const Floats g_oneFaceLines = {0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
+const Floats g_oneFaceLineTexCoords = {0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0};
+
+std::vector<std::string> InitialisedCounts()
+{
+    std::vector<std::string> l_counts;
+    for (const RecordedCall& l_call : CallRecorder::Instance().CallsTo("Buffer3D::Initialise"))
+    {
+        l_counts.push_back(l_call.m_arguments);
+    }
+    return l_counts;
+}
+} // namespace
+
+// A 3D view draws no lines: while only such windows are open, a submesh builds the lines of its faces
+// when it is first drawn as lines, and has them uploaded then.
+TEST_F(SubmeshTest, UnderThreeDimensionalViewsTheLinesWaitForTheFirstDrawAsLines)
+{
+    int l_handle = 0;
+    const SharedPtr<RenderWindow> l_pView =
+        m_pRoot->CreateRenderWindow({}, &l_handle, 64, 64, Viewport::e3DView, eLookFront);
+    EXPECT_FALSE(RenderWindow::AreLinesWanted());
+    Submesh l_submesh(1);
+    AddOneFace(l_submesh);
+    l_submesh.SetMaterial(MaterialManager::CreateMaterial("OnePass", 1));
+    l_submesh.GenerateBuffers();
+    const SharedPtr<SubmeshRenderer> l_pRenderer = l_submesh.GetRenderer();
+    ExpectFloats(Contents(l_pRenderer->GetTriangles()), {0, 0, 0, 0, 1, 0, 1, 0, 0});
+    ExpectFloats(Contents(l_pRenderer->GetTrianglesTexCoords()), {0, 0, 0, 1, 1, 0});
+    EXPECT_EQ(l_pRenderer->GetLines()->GetSize(), 0u) << "no room is kept for them either";
+    EXPECT_EQ(l_pRenderer->GetLinesTexCoords()->GetSize(), 0u);
+
+    CallRecorder::Instance().Clear();
+    l_submesh.Apply(eTriangles);
+    EXPECT_EQ(l_pRenderer->GetLines()->GetFilled(), 0u);
+    EXPECT_TRUE(InitialisedCounts().empty());
+
+    l_submesh.Apply(eLines);
+    ExpectFloats(Contents(l_pRenderer->GetLines()), g_oneFaceLines);
+    ExpectFloats(Contents(l_pRenderer->GetLinesTexCoords()), g_oneFaceLineTexCoords);
+    EXPECT_EQ(InitialisedCounts(), (std::vector<std::string>{"18 ", "12 "}));
+    EXPECT_EQ(Functions().back(), "PassRenderer::Remove") << "uploaded before the draw";
+    CallRecorder::Instance().Clear();
+    l_submesh.Apply(eLineStrip);
+    EXPECT_TRUE(InitialisedCounts().empty()) << "built once";
+    EXPECT_EQ(m_pRoot->RemoveRenderWindow(l_pView), true);
+}
+
+// While a window draws lines, or before any window is open, the lines are built with the triangles.
+TEST_F(SubmeshTest, LinesAreBuiltWithTheTrianglesWhileAWindowMayDrawThem)
+{
+    EXPECT_TRUE(RenderWindow::AreLinesWanted()) << "no window yet";
+    int l_handle = 0;
+    const SharedPtr<RenderWindow> l_pView =
+        m_pRoot->CreateRenderWindow({}, &l_handle, 64, 64, Viewport::e3DView, eLookFront);
+    const SharedPtr<RenderWindow> l_pPlan =
+        m_pRoot->CreateRenderWindow({}, &l_handle, 64, 64, Viewport::e2DView, eLookTop);
+    EXPECT_TRUE(RenderWindow::AreLinesWanted());
+    Submesh l_submesh(1);
+    AddOneFace(l_submesh);
+    EXPECT_EQ(l_submesh.GetRenderer()->GetLines()->GetSize(), 18u);
+    l_submesh.GenerateBuffers();
+    ExpectFloats(Contents(l_submesh.GetRenderer()->GetLines()), g_oneFaceLines);
+    ExpectFloats(Contents(l_submesh.GetRenderer()->GetLinesTexCoords()), g_oneFaceLineTexCoords);
+
+    const RenderWindow l_copy(*l_pPlan);
+    EXPECT_TRUE(m_pRoot->RemoveRenderWindow(l_pPlan));
+    EXPECT_TRUE(RenderWindow::AreLinesWanted()) << "a copy of the 2D window is still open";
+    EXPECT_EQ(l_copy.GeteDRAW_TYPE(), eLines);
+}
+
+TEST_F(SubmeshTest, OnlyThreeDimensionalViewsLeftWantNoLines)
+{
+    int l_handle = 0;
+    const SharedPtr<RenderWindow> l_pView =
+        m_pRoot->CreateRenderWindow({}, &l_handle, 64, 64, Viewport::e3DView, eLookFront);
+    {
+        const SharedPtr<RenderWindow> l_pPlan =
+            m_pRoot->CreateRenderWindow({}, &l_handle, 64, 64, Viewport::e2DView, eLookTop);
+        RenderWindow l_assigned(*l_pView);
+        l_assigned = *l_pPlan;
+        EXPECT_TRUE(m_pRoot->RemoveRenderWindow(l_pPlan));
+        EXPECT_TRUE(RenderWindow::AreLinesWanted()) << "assigned the 2D window, the copy draws lines";
+    }
+    EXPECT_FALSE(RenderWindow::AreLinesWanted());
+    m_pRoot->RemoveAllRenderWindows();
+}
+
 TEST_F(SubmeshTest, SubdivisionWithoutASubdividerOnlyRebuildsBuffersAndNormals)
 {
     Submesh l_submesh(1);
@@ -491,6 +585,61 @@ TEST_F(SubmeshRecord, WritesFixedWidthsThatReadBackTheSameSubmesh)
     EXPECT_EQ(l_read.GetRenderer()->GetTriangles()->GetSize(), 27u) << "capacities start over";
 }
 
+// Vertices and faces are read thousands at a time: a record of more, in two groups, reads back whole.
+TEST_F(SubmeshRecord, ARecordOfThousandsOfFacesReadsBackWhole)
+{
+    Submesh l_written(2);
+    const unsigned int l_columns = 4500;
+    for (unsigned int l_column = 0; l_column < l_columns; ++l_column)
+    {
+        l_written.AddVertex(float(l_column), 0, float(l_column % 7));
+        l_written.AddVertex(float(l_column), 1, float(l_column % 5));
+    }
+    for (unsigned int l_column = 0; l_column + 1 < l_columns; ++l_column)
+    {
+        const unsigned int l_corner = 2 * l_column;
+        l_written.AddQuadFace(l_corner, l_corner + 1, l_corner + 3, l_corner + 2, l_column % 3 == 0 ? 1 : 0,
+                              Point3(0, 0, 0), Point3(float(l_column) / l_columns, 1, 0));
+    }
+    l_written.SetNormals();
+    const std::string l_path = PathOf("large.bin");
+    {
+        File l_file(l_path, File::eWrite | File::eBinary);
+        ASSERT_TRUE(l_written.Write(l_file));
+    }
+    Submesh l_read;
+    ASSERT_TRUE(ReadFrom(l_path, l_read));
+    ASSERT_EQ(l_read.GetNbVertex(), 2 * l_columns);
+    for (unsigned int l_index = 0; l_index < 2 * l_columns; ++l_index)
+    {
+        ASSERT_EQ(*l_read.GetVertex(l_index), *l_written.GetVertex(l_index)) << "vertex " << l_index;
+    }
+    ASSERT_EQ(l_read.GetNbSmoothGroups(), 2u);
+    std::set<const Point3*> l_cornerNormals;
+    for (unsigned int l_group = 0; l_group < 2; ++l_group)
+    {
+        const SmoothingGroup::FacePtrArray& l_expected = l_written.GetSmoothGroup(l_group)->faces;
+        const SmoothingGroup::FacePtrArray& l_actual = l_read.GetSmoothGroup(l_group)->faces;
+        ASSERT_EQ(l_actual.size(), l_expected.size());
+        for (size_t l_face = 0; l_face < l_actual.size(); ++l_face)
+        {
+            ASSERT_EQ(l_actual[l_face]->faceNormal, l_expected[l_face]->faceNormal) << "face " << l_face;
+            for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+            {
+                const Face::Corner& l_readCorner = l_actual[l_face]->corners[l_corner];
+                const Face::Corner& l_writtenCorner = l_expected[l_face]->corners[l_corner];
+                ASSERT_EQ(l_readCorner.vertex->index, l_writtenCorner.vertex->index);
+                ASSERT_EQ(*l_readCorner.smoothNormal, *l_writtenCorner.smoothNormal);
+                l_cornerNormals.insert(l_readCorner.smoothNormal.get());
+                ASSERT_EQ(l_readCorner.texCoord, l_writtenCorner.texCoord);
+            }
+        }
+    }
+    EXPECT_EQ(l_cornerNormals.size(), 3 * size_t(l_read.GetNbFaces()))
+        << "each corner has a normal of its own";
+    EXPECT_EQ(l_read.GetRenderer()->GetTriangles()->GetFilled(), 9 * l_read.GetNbFaces());
+}
+
 TEST_F(SubmeshRecord, AMaterialNameTheManagerDoesNotHoldKeepsTheCurrentMaterial)
 {
     m_pWritten->SetMaterial(MaterialManager::CreateMaterial("Brick", 1));
@@ -592,4 +741,67 @@ TEST_P(HostileSubmeshRecord, FailsAtOnceNamingTheFileAndTheCause)
     EXPECT_LE(l_submesh.GetNbSmoothGroups(), 1u);
     EXPECT_EQ(l_submesh.GetNbFaces(), 0u);
     EXPECT_EQ(l_submesh.GetRenderer()->GetTriangles()->GetFilled(), 0u) << "the buffers are not generated";
+}
+
+namespace
+{
+class SubmeshInWindows : public SceneEngine
+{
+protected:
+    SharedPtr<RenderWindow> Open(Viewport::eTYPE p_eType)
+    {
+        return m_pRoot->CreateRenderWindow(m_pScene, &m_handle, 64, 64, p_eType, eLookTop);
+    }
+
+    // The draw types of the submesh draws the last frames made.
+    static std::vector<std::string> DrawTypes()
+    {
+        std::vector<std::string> l_types;
+        for (const RecordedCall& l_call : CallRecorder::Instance().CallsTo("SubmeshRenderer::Draw"))
+        {
+            std::istringstream l_arguments(l_call.m_arguments);
+            std::string l_target;
+            std::string l_type;
+            l_arguments >> l_target >> l_type;
+            l_types.push_back(l_type);
+        }
+        return l_types;
+    }
+
+    int m_handle = 0;
+};
+} // namespace
+
+// A plan opened beside a 3D view draws the edges of a cube built while the 3D view was the only window.
+TEST_F(SubmeshInWindows, APlanOpenedLaterDrawsTheEdgesOfMeshesBuiltWithoutThem)
+{
+    const SharedPtr<RenderWindow> l_pView = Open(Viewport::e3DView);
+    const GeometryPtr l_pCube = m_pScene->CreatePrimitive("Box", Mesh::eCube, "BoxMesh", {}, {1, 1, 1});
+    ASSERT_FALSE(l_pCube.null());
+    m_pScene->GetRootNode()->AttachGeometry(l_pCube.get());
+    const SharedPtr<SubmeshRenderer> l_pRenderer = l_pCube->GetMesh()->GetSubmesh(0)->GetRenderer();
+    m_pRoot->RenderOneFrame();
+    EXPECT_EQ(DrawTypes(), std::vector<std::string>{"0"});
+    EXPECT_EQ(l_pRenderer->GetLines()->GetFilled(), 0u);
+
+    const SharedPtr<RenderWindow> l_pPlan = Open(Viewport::e2DView);
+    CallRecorder::Instance().Clear();
+    m_pRoot->RenderOneFrame();
+    EXPECT_EQ(DrawTypes(), (std::vector<std::string>{"0", "1"}));
+    const Floats l_triangles = Contents(l_pRenderer->GetTriangles());
+    ASSERT_EQ(l_triangles.size(), 12u * 9u);
+    Floats l_edges;
+    for (size_t l_face = 0; l_face < 12; ++l_face)
+    {
+        for (size_t l_corner = 0; l_corner < 3; ++l_corner)
+        {
+            for (const size_t l_end : {l_corner, (l_corner + 1) % 3})
+            {
+                l_edges.insert(l_edges.end(), l_triangles.begin() + long(9 * l_face + 3 * l_end),
+                               l_triangles.begin() + long(9 * l_face + 3 * l_end + 3));
+            }
+        }
+    }
+    ExpectFloats(Contents(l_pRenderer->GetLines()), l_edges);
+    EXPECT_EQ(l_pRenderer->GetLinesTexCoords()->GetFilled(), 12u * 12u);
 }

@@ -2,12 +2,14 @@
 
 #include <VelmorUtils/NumericPolicy.h>
 
+#include <cstring>
+
 using Velmor::Math::NumericPolicy;
 using Velmor::Utils::File;
 
 namespace Velmor3D
 {
-std::atomic<unsigned long> Face::s_faceNumber{0};
+Velmor::MultiThreading::LiveCount<unsigned long> Face::s_faceNumber;
 
 Face::Face(VertexPtr p_pVertex1, VertexPtr p_pVertex2, VertexPtr p_pVertex3)
 {
@@ -85,22 +87,44 @@ bool Face::Write(File& p_file) const
 
 bool Face::Read(File& p_file)
 {
-    if (!faceNormal.Read(p_file))
+    unsigned char l_record[sm_recordSize];
+    return _readRecord(l_record, p_file.ReadArray(l_record, sm_recordSize), nullptr);
+}
+
+bool Face::_readRecord(const unsigned char* p_record, size_t p_size,
+                       Velmor::Templates::SharedPool<Point3>* p_pPool)
+{
+    constexpr size_t l_pointSize = 3 * sizeof(float);
+    size_t l_offset = 0;
+    // A point is taken whole or not at all, as Point::Read takes it.
+    const auto l_read = [&](Point3& p_point)
+    {
+        if (p_size - l_offset < l_pointSize)
+        {
+            return false;
+        }
+        float l_values[3];
+        std::memcpy(l_values, p_record + l_offset, l_pointSize);
+        p_point = Point3(l_values);
+        l_offset += l_pointSize;
+        return true;
+    };
+    if (!l_read(faceNormal))
     {
         return false;
     }
     for (Corner& l_corner : corners)
     {
-        l_corner.smoothNormal = Velmor::Templates::MakeShared<Point3>();
+        l_corner.smoothNormal = p_pPool ? p_pPool->Make() : Velmor::Templates::MakeShared<Point3>();
     }
     bool l_ok = true;
     for (Corner& l_corner : corners)
     {
-        l_ok = l_ok && l_corner.smoothNormal->Read(p_file);
+        l_ok = l_ok && l_read(*l_corner.smoothNormal);
     }
     for (Corner& l_corner : corners)
     {
-        l_ok = l_ok && l_corner.texCoord.Read(p_file);
+        l_ok = l_ok && l_read(l_corner.texCoord);
     }
     return l_ok;
 }

@@ -234,7 +234,7 @@ void LoopWorkingSet::Divide()
         const auto l_add = [&](const VertexPtr& p_pA, const Point2& p_tA, const VertexPtr& p_pB,
                                const Point2& p_tB, const VertexPtr& p_pC, const Point2& p_tC)
         {
-            if (!m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex).null())
+            if (m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex))
             {
                 ++l_added;
             }

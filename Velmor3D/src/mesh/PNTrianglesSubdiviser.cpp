@@ -195,6 +195,61 @@ private:
     size_t m_count = 0;
 };
 
+// The edge points already found, filed under the lower of an edge's two vertex indices: the second face
+// of an edge, which would compute the same point and find the same vertex, takes it from here. A few
+// edges per vertex; the grid answers for the others.
+class EdgePoints
+{
+public:
+    explicit EdgePoints(size_t p_nbVertices) : m_entries(sm_perVertex * p_nbVertices) {}
+
+    // The vertex found for the edge, or sm_none.
+    uint32_t Find(uint32_t p_a, uint32_t p_b) const
+    {
+        const Entry* l_entries = _entries(p_a, p_b);
+        for (size_t l_at = 0; l_entries && l_at < sm_perVertex && l_entries[l_at].other != sm_none; ++l_at)
+        {
+            if (l_entries[l_at].other == std::max(p_a, p_b))
+            {
+                return l_entries[l_at].vertex;
+            }
+        }
+        return sm_none;
+    }
+
+    void Add(uint32_t p_a, uint32_t p_b, uint32_t p_vertex)
+    {
+        Entry* l_entries = const_cast<Entry*>(_entries(p_a, p_b));
+        for (size_t l_at = 0; l_entries && l_at < sm_perVertex; ++l_at)
+        {
+            if (l_entries[l_at].other == sm_none)
+            {
+                l_entries[l_at] = {std::max(p_a, p_b), p_vertex};
+                return;
+            }
+        }
+    }
+
+    static constexpr uint32_t sm_none = std::numeric_limits<uint32_t>::max();
+
+private:
+    static constexpr size_t sm_perVertex = 4;
+
+    struct Entry
+    {
+        uint32_t other = sm_none;
+        uint32_t vertex = sm_none;
+    };
+
+    const Entry* _entries(uint32_t p_a, uint32_t p_b) const
+    {
+        const size_t l_at = sm_perVertex * std::min(p_a, p_b);
+        return l_at < m_entries.size() ? &m_entries[l_at] : nullptr;
+    }
+
+    std::vector<Entry> m_entries;
+};
+
 // Sums and means symmetric in the two ends: both faces of an edge get the same point, bit for bit.
 Point3 EdgePoint(const Point3& p_a, const Point3& p_b, const Point3& p_centre)
 {
@@ -230,14 +285,28 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
     {
         l_grid.Insert(*m_vertices[l_index], static_cast<uint32_t>(l_index));
     }
+    EdgePoints l_found(m_vertices.size());
     const auto l_edgeVertex = [&](const Face::Corner& p_a, const Face::Corner& p_b)
     {
+        // A corner outside the submesh has no index to file its edge under.
+        const bool l_bFiled = m_submesh->_isMyVertex(p_a.vertex) && m_submesh->_isMyVertex(p_b.vertex);
+        const uint32_t l_a = uint32_t(p_a.vertex->index);
+        const uint32_t l_b = uint32_t(p_b.vertex->index);
+        const uint32_t l_known = l_bFiled ? l_found.Find(l_a, l_b) : EdgePoints::sm_none;
+        if (l_known != EdgePoints::sm_none)
+        {
+            return l_known;
+        }
         const Point3 l_point = EdgePoint(*p_a.vertex, *p_b.vertex, l_centre);
         const uint32_t l_next = static_cast<uint32_t>(m_vertices.size());
         const uint32_t l_index = l_grid.FindOrInsert(l_point, l_next);
         if (l_index == l_next)
         {
             m_submesh->AddVertex(l_point[0], l_point[1], l_point[2]);
+        }
+        if (l_bFiled)
+        {
+            l_found.Add(l_a, l_b, l_index);
         }
         return l_index;
     };
@@ -254,7 +323,7 @@ void PNTrianglesSubdiviser::Subdivide(Submesh::Point3Ptr p_pCentre)
                                const Submesh::VertexPtr& p_pB, const Point<float, 2>& p_tB,
                                const Submesh::VertexPtr& p_pC, const Point<float, 2>& p_tC)
         {
-            if (!m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex).null())
+            if (m_submesh->_addFace(p_pA, p_tA, p_pB, p_tB, p_pC, p_tC, l_groupIndex))
             {
                 ++l_added;
             }

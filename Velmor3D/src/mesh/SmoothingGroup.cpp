@@ -76,8 +76,16 @@ void SmoothingGroup::SetNormals(unsigned int p_uiNbVertex, const Point3PtrArray&
         {
             for (Face::Corner& l_corner : l_pFace->corners)
             {
-                l_corner.smoothNormal = p_normals[size_t(l_corner.vertex->index)];
-                l_corner.smoothTangent = p_tangents[size_t(l_corner.vertex->index)];
+                // Taken again after a first pass, the same objects cost no change of count.
+                const size_t l_index = size_t(l_corner.vertex->index);
+                if (l_corner.smoothNormal != p_normals[l_index])
+                {
+                    l_corner.smoothNormal = p_normals[l_index];
+                }
+                if (l_corner.smoothTangent != p_tangents[l_index])
+                {
+                    l_corner.smoothTangent = p_tangents[l_index];
+                }
             }
         }
     }

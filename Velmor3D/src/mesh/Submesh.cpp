@@ -5,6 +5,7 @@
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/render_system/RenderSystem.h>
+#include <Velmor3D/render_system/RenderWindow.h>
 #include <Velmor3D/scene/Material.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/Pass.h>
@@ -12,13 +13,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using Velmor::String;
 using Velmor::Math::ComboBox;
 using Velmor::Math::Sphere;
 using Velmor::Math::Vertex;
-using Velmor::Templates::MakeShared;
+using Velmor::Templates::SharedPool;
 using Velmor::Templates::SharedPtr;
 using Velmor::Utils::File;
 using namespace Velmor3D::BinaryReading;
@@ -35,6 +39,8 @@ constexpr uint32_t GroupHeaderSize = 2 * sizeof(uint32_t);
 // The three corner indices, then the face's own record.
 constexpr uint32_t FaceRecordSize = 3 * sizeof(uint32_t) + Face::sm_recordSize;
 static_assert(FaceRecordSize == 96, "the face record of the mesh file");
+// Records are read this many at a time, which bounds what a read holds besides the submesh.
+constexpr uint32_t RecordsPerRead = 4096;
 
 void AddPoint(Buffer3D<float>& p_buffer, const Velmor::Math::Point<float, 3>& p_point)
 {
@@ -49,7 +55,7 @@ void AddTexCoord(Buffer3D<float>& p_buffer, const Velmor::Math::Point<float, 3>&
 // A smooth normal or tangent not computed yet counts as (0, 0, 0).
 void AddPoint(Buffer3D<float>& p_buffer, const Face::Point3Ptr& p_pPoint)
 {
-    AddPoint(p_buffer, p_pPoint.null() ? Face::Point3() : *p_pPoint);
+    AddPoint(p_buffer, p_pPoint.get() ? *p_pPoint : Face::Point3());
 }
 
 // One growth for many faces, stopping where growing face by face would: before the size wraps.
@@ -108,30 +114,30 @@ Submesh::VertexPtr Submesh::AddVertex(VertexPtr p_pVertex)
     {
         p_pVertex->index = static_cast<int32_t>(m_vertices.size());
         m_vertices.push_back(p_pVertex);
-        m_tangents.push_back(MakeShared<Point3>());
-        m_normals.push_back(MakeShared<Point3>());
+        m_tangents.push_back(m_pointPool.Make());
+        m_normals.push_back(m_pointPool.Make());
     }
     return p_pVertex;
 }
 
 Submesh::VertexPtr Submesh::AddVertex(const Vertex& p_vertex)
 {
-    return AddVertex(MakeShared<Vertex>(p_vertex));
+    return AddVertex(m_vertexPool.Make(p_vertex));
 }
 
 Submesh::VertexPtr Submesh::AddVertex(float p_x, float p_y, float p_z)
 {
-    return AddVertex(MakeShared<Vertex>(p_x, p_y, p_z));
+    return AddVertex(m_vertexPool.Make(p_x, p_y, p_z));
 }
 
 Submesh::VertexPtr Submesh::AddVertex(const float* p_xyz)
 {
-    return AddVertex(MakeShared<Vertex>(Point3(p_xyz)));
+    return AddVertex(m_vertexPool.Make(Point3(p_xyz)));
 }
 
 Submesh::VertexPtr Submesh::GetVertex(unsigned int p_uiIndex) const
 {
-    return p_uiIndex < m_vertices.size() ? m_vertices[p_uiIndex] : VertexPtr();
+    return _vertexAt(p_uiIndex);
 }
 
 int Submesh::IsInMyVertex(const Vertex& p_vertex) const
@@ -169,48 +175,31 @@ Submesh::SmoothGroupPtr Submesh::GetSmoothGroup(unsigned int p_uiIndex) const
 Submesh::FacePtr Submesh::AddFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
                                   unsigned int p_uiGroupIndex)
 {
-    FacePtr l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
-    if (!l_pFace.null())
+    if (!_addFace(p_pA, p_pB, p_pC, p_uiGroupIndex))
     {
-        _growBuffersForFaces(1);
+        return FacePtr();
     }
-    return l_pFace;
+    _growBuffersForFaces(1);
+    return m_smoothGroups[p_uiGroupIndex]->faces.back();
 }
 
 Submesh::FacePtr Submesh::AddFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC,
                                   unsigned int p_uiGroupIndex)
 {
-    return AddFace(GetVertex(p_uiA), GetVertex(p_uiB), GetVertex(p_uiC), p_uiGroupIndex);
+    return AddFace(_vertexAt(p_uiA), _vertexAt(p_uiB), _vertexAt(p_uiC), p_uiGroupIndex);
 }
 
 void Submesh::AddQuadFace(unsigned int p_uiA, unsigned int p_uiB, unsigned int p_uiC, unsigned int p_uiD,
                           unsigned int p_uiGroupIndex, const Point3& p_minUV, const Point3& p_maxUV)
 {
-    AddQuadFace(GetVertex(p_uiA), GetVertex(p_uiB), GetVertex(p_uiC), GetVertex(p_uiD), p_uiGroupIndex,
-                p_minUV, p_maxUV);
+    _addQuadFace(_vertexAt(p_uiA), _vertexAt(p_uiB), _vertexAt(p_uiC), _vertexAt(p_uiD), p_uiGroupIndex,
+                 p_minUV, p_maxUV);
 }
 
 void Submesh::AddQuadFace(VertexPtr p_pA, VertexPtr p_pB, VertexPtr p_pC, VertexPtr p_pD,
                           unsigned int p_uiGroupIndex, const Point3& p_minUV, const Point3& p_maxUV)
 {
-    const Velmor::Math::Point<float, 2> l_a(p_minUV[0], p_minUV[1]);
-    const Velmor::Math::Point<float, 2> l_b(p_maxUV[0], p_minUV[1]);
-    const Velmor::Math::Point<float, 2> l_c(p_maxUV[0], p_maxUV[1]);
-    const Velmor::Math::Point<float, 2> l_d(p_minUV[0], p_maxUV[1]);
-    const FacePtr l_pFirst = AddFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
-    if (!l_pFirst.null())
-    {
-        l_pFirst->SetTexCoordV1(l_a);
-        l_pFirst->SetTexCoordV2(l_b);
-        l_pFirst->SetTexCoordV3(l_c);
-    }
-    const FacePtr l_pSecond = AddFace(p_pC, p_pD, p_pA, p_uiGroupIndex);
-    if (!l_pSecond.null())
-    {
-        l_pSecond->SetTexCoordV1(l_c);
-        l_pSecond->SetTexCoordV2(l_d);
-        l_pSecond->SetTexCoordV3(l_a);
-    }
+    _addQuadFace(p_pA, p_pB, p_pC, p_pD, p_uiGroupIndex, p_minUV, p_maxUV);
 }
 
 void Submesh::ComputeFacesFromPolygonVertex()
@@ -219,16 +208,24 @@ void Submesh::ComputeFacesFromPolygonVertex()
     {
         return;
     }
-    // Emptied here, the buffers grow face by face to exactly the fan.
+    // Emptied here, the buffers hold exactly the fan, its lines too whatever the windows draw: the fan is
+    // not all the group holds, so nothing could build its lines later.
     for (Buffer3D<float>* l_pBuffer : _positionsAndTexCoords())
     {
         l_pBuffer->Cleanup();
     }
-    SetBuffersForFace(AddFace(m_vertices[0], m_vertices[1], m_vertices[2], 0));
+    std::vector<const Face*> l_fan{_addFace(m_vertices[0], m_vertices[1], m_vertices[2], 0)};
     for (size_t l_index = 2; l_index + 1 < m_vertices.size(); ++l_index)
     {
-        SetBuffersForFace(AddFace(m_vertices[0], m_vertices[l_index], m_vertices[l_index + 1], 0));
+        l_fan.push_back(_addFace(m_vertices[0], m_vertices[l_index], m_vertices[l_index + 1], 0));
     }
+    _growBuffers(static_cast<unsigned int>(l_fan.size()), true);
+    for (const Face* l_pFace : l_fan)
+    {
+        _addTriangle(*l_pFace);
+        _addLines(*l_pFace);
+    }
+    m_bLinesFilled = true;
 }
 
 unsigned int Submesh::GetNbFaces() const
@@ -299,32 +296,31 @@ void Submesh::SetNormals()
 
 void Submesh::GenerateBuffers()
 {
-    for (Buffer3D<float>* l_pBuffer : _positionsAndTexCoords())
-    {
-        l_pBuffer->InitialiseBuffer(l_pBuffer->GetSize(), 0);
-    }
+    m_triangles->InitialiseBuffer(m_triangles->GetSize(), 0);
+    m_trianglesTexCoords->InitialiseBuffer(m_trianglesTexCoords->GetSize(), 0);
     for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
     {
         for (const FacePtr& l_pFace : l_pGroup->faces)
         {
-            SetBuffersForFace(l_pFace);
+            _addTriangle(*l_pFace);
         }
+    }
+    m_bLinesFilled = false;
+    if (RenderWindow::AreLinesWanted())
+    {
+        _fillLines();
+    }
+    else
+    {
+        m_lines->Cleanup();
+        m_linesTexCoords->Cleanup();
     }
 }
 
 void Submesh::SetBuffersForFace(const FacePtr& p_pFace)
 {
-    for (size_t l_first = 0; l_first < 3; ++l_first)
-    {
-        const Face::Corner& l_from = p_pFace->corners[l_first];
-        const Face::Corner& l_to = p_pFace->corners[(l_first + 1) % 3];
-        AddTexCoord(*m_trianglesTexCoords, l_from.texCoord);
-        AddPoint(*m_triangles, *l_from.vertex);
-        AddTexCoord(*m_linesTexCoords, l_from.texCoord);
-        AddPoint(*m_lines, *l_from.vertex);
-        AddTexCoord(*m_linesTexCoords, l_to.texCoord);
-        AddPoint(*m_lines, *l_to.vertex);
-    }
+    _addTriangle(*p_pFace);
+    _addLines(*p_pFace);
 }
 
 void Submesh::CreateNormalsBuffer(NormalsMode p_eMode)
@@ -355,11 +351,18 @@ void Submesh::CreateNormalsBuffer(NormalsMode p_eMode)
                 {
                     AddPoint(*m_trianglesNormals, l_pFace->faceNormal);
                 }
-                if (l_bShaders && p_eMode == eSmooth)
+            }
+            if (!l_bShaders)
+            {
+                continue;
+            }
+            for (const Face::Corner& l_corner : l_pFace->corners)
+            {
+                if (p_eMode == eSmooth)
                 {
                     AddPoint(*m_trianglesTangents, l_corner.smoothTangent);
                 }
-                else if (l_bShaders)
+                else
                 {
                     AddPoint(*m_trianglesTangents, l_pFace->faceTangent);
                 }
@@ -401,6 +404,12 @@ void Submesh::Apply(eDRAW_TYPE p_eDisplayMode)
     if (l_pMaterial.null())
     {
         return;
+    }
+    if (!m_bLinesFilled && (p_eDisplayMode == eLines || p_eDisplayMode == eLineStrip))
+    {
+        _fillLines();
+        m_lines->Initialise();
+        m_linesTexCoords->Initialise();
     }
     for (const Material::PassPtr& l_pPass : l_pMaterial->GetPasses())
     {
@@ -547,21 +556,33 @@ bool Submesh::Read(File& p_file)
     {
         return ReadFailure(p_file, "the vertex count is missing or more than the file holds");
     }
-    _reserveVertices(l_vertexCount);
-    for (uint32_t l_index = 0; l_index < l_vertexCount; ++l_index)
-    {
-        const VertexPtr l_pVertex = MakeShared<Vertex>();
-        if (!l_pVertex->Read(p_file))
-        {
-            return ReadFailure(p_file, "a vertex is cut short");
-        }
-        AddVertex(l_pVertex);
-    }
-    if (!_readGroups(p_file))
+    if (!_readVertices(p_file, l_vertexCount) || !_readGroups(p_file))
     {
         return false;
     }
     GenerateBuffers();
+    return true;
+}
+
+bool Submesh::_readVertices(File& p_file, uint32_t p_count)
+{
+    _reserveVertices(p_count);
+    std::vector<float> l_coords;
+    for (uint32_t l_done = 0; l_done < p_count;)
+    {
+        const uint32_t l_count = std::min(p_count - l_done, RecordsPerRead);
+        l_coords.resize(3 * size_t(l_count));
+        const size_t l_read = p_file.ReadArray(l_coords.data(), l_coords.size()) / VertexRecordSize;
+        for (size_t l_index = 0; l_index < l_read; ++l_index)
+        {
+            AddVertex(&l_coords[3 * l_index]);
+        }
+        if (l_read < l_count)
+        {
+            return ReadFailure(p_file, "a vertex is cut short");
+        }
+        l_done += l_count;
+    }
     return true;
 }
 
@@ -582,47 +603,84 @@ bool Submesh::_readGroups(File& p_file)
             return ReadFailure(p_file, "a group's face count is missing or more than the file holds");
         }
         AddSmoothingGroup()->number = l_header[0];
-        for (uint32_t l_face = 0; l_face < l_header[1]; ++l_face)
+        if (!_readFaces(p_file, l_header[1], l_group))
         {
-            uint32_t l_indices[3] = {0, 0, 0};
-            if (p_file.ReadArray(l_indices, 3) != sizeof(l_indices))
-            {
-                return ReadFailure(p_file, "a face is cut short");
-            }
-            const FacePtr l_pFace = AddFace(l_indices[0], l_indices[1], l_indices[2], l_group);
-            if (l_pFace.null())
-            {
-                return ReadFailure(p_file, "a face names a vertex the submesh does not have");
-            }
-            if (!l_pFace->Read(p_file))
-            {
-                return ReadFailure(p_file, "a face is cut short");
-            }
+            return false;
         }
     }
     return true;
 }
 
-Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
-                                   unsigned int p_uiGroupIndex)
+// Each face is added before its record is read, so that a failure leaves it in the group with what its
+// record held, as reading the fields one by one would.
+bool Submesh::_readFaces(File& p_file, uint32_t p_count, unsigned int p_uiGroupIndex)
+{
+    m_facePool.Reserve(p_count);
+    m_smoothGroups[p_uiGroupIndex]->faces.reserve(p_count);
+    // The corners' own smooth normals, which the face records carry, go together when SetNormals gives
+    // the corners the submesh's.
+    SharedPool<Point3> l_cornerNormals;
+    l_cornerNormals.Reserve(3 * size_t(p_count));
+    std::vector<unsigned char> l_records;
+    unsigned int l_added = 0;
+    bool l_ok = true;
+    for (uint32_t l_done = 0; l_ok && l_done < p_count;)
+    {
+        const uint32_t l_count = std::min(p_count - l_done, RecordsPerRead);
+        l_records.resize(size_t(l_count) * FaceRecordSize);
+        const size_t l_read = p_file.ReadArray(l_records.data(), l_records.size());
+        for (size_t l_face = 0; l_ok && l_face < l_count; ++l_face)
+        {
+            const size_t l_start = l_face * FaceRecordSize;
+            const size_t l_size = l_read > l_start ? std::min<size_t>(l_read - l_start, FaceRecordSize) : 0;
+            uint32_t l_indices[3] = {0, 0, 0};
+            if (l_size < sizeof(l_indices))
+            {
+                l_ok = ReadFailure(p_file, "a face is cut short");
+                break;
+            }
+            std::memcpy(l_indices, &l_records[l_start], sizeof(l_indices));
+            if (std::any_of(std::begin(l_indices), std::end(l_indices),
+                            [this](uint32_t p_index) { return p_index >= m_vertices.size(); }))
+            {
+                l_ok = ReadFailure(p_file, "a face names a vertex the submesh does not have");
+                break;
+            }
+            Face* const l_pFace = _addFace(m_vertices[l_indices[0]], m_vertices[l_indices[1]],
+                                           m_vertices[l_indices[2]], p_uiGroupIndex);
+            ++l_added;
+            if (!l_pFace->_readRecord(&l_records[l_start + sizeof(l_indices)], l_size - sizeof(l_indices),
+                                      &l_cornerNormals))
+            {
+                l_ok = ReadFailure(p_file, "a face is cut short");
+            }
+        }
+        l_done += l_count;
+    }
+    _growBuffersForFaces(l_added);
+    return l_ok;
+}
+
+Face* Submesh::_addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                        unsigned int p_uiGroupIndex)
 {
     if (p_uiGroupIndex >= m_smoothGroups.size() || !_isMyVertex(p_pA) || !_isMyVertex(p_pB) ||
         !_isMyVertex(p_pC))
     {
-        return FacePtr();
+        return nullptr;
     }
-    FacePtr l_pFace = MakeShared<Face>(p_pA, p_pB, p_pC);
-    m_smoothGroups[p_uiGroupIndex]->faces.push_back(l_pFace);
-    return l_pFace;
+    SmoothingGroup::FacePtrArray& l_faces = m_smoothGroups[p_uiGroupIndex]->faces;
+    l_faces.push_back(m_facePool.Make(p_pA, p_pB, p_pC));
+    return l_faces.back().get();
 }
 
-Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA,
-                                   const VertexPtr& p_pB, const Velmor::Math::Point<float, 2>& p_tB,
-                                   const VertexPtr& p_pC, const Velmor::Math::Point<float, 2>& p_tC,
-                                   unsigned int p_uiGroupIndex)
+Face* Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA,
+                        const VertexPtr& p_pB, const Velmor::Math::Point<float, 2>& p_tB,
+                        const VertexPtr& p_pC, const Velmor::Math::Point<float, 2>& p_tC,
+                        unsigned int p_uiGroupIndex)
 {
-    FacePtr l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
-    if (!l_pFace.null())
+    Face* l_pFace = _addFace(p_pA, p_pB, p_pC, p_uiGroupIndex);
+    if (l_pFace)
     {
         l_pFace->SetTexCoordV1(p_tA);
         l_pFace->SetTexCoordV2(p_tB);
@@ -631,7 +689,31 @@ Submesh::FacePtr Submesh::_addFace(const VertexPtr& p_pA, const Velmor::Math::Po
     return l_pFace;
 }
 
+void Submesh::_addQuadFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                           const VertexPtr& p_pD, unsigned int p_uiGroupIndex, const Point3& p_minUV,
+                           const Point3& p_maxUV)
+{
+    const Velmor::Math::Point<float, 2> l_a(p_minUV[0], p_minUV[1]);
+    const Velmor::Math::Point<float, 2> l_b(p_maxUV[0], p_minUV[1]);
+    const Velmor::Math::Point<float, 2> l_c(p_maxUV[0], p_maxUV[1]);
+    const Velmor::Math::Point<float, 2> l_d(p_minUV[0], p_maxUV[1]);
+    unsigned int l_added = _addFace(p_pA, l_a, p_pB, l_b, p_pC, l_c, p_uiGroupIndex) ? 1 : 0;
+    l_added += _addFace(p_pC, l_c, p_pD, l_d, p_pA, l_a, p_uiGroupIndex) ? 1 : 0;
+    _growBuffersForFaces(l_added);
+}
+
+const Submesh::VertexPtr& Submesh::_vertexAt(unsigned int p_uiIndex) const
+{
+    static const VertexPtr sm_none;
+    return p_uiIndex < m_vertices.size() ? m_vertices[p_uiIndex] : sm_none;
+}
+
 void Submesh::_growBuffersForFaces(unsigned int p_uiCount)
+{
+    _growBuffers(p_uiCount, RenderWindow::AreLinesWanted());
+}
+
+void Submesh::_growBuffers(unsigned int p_uiCount, bool p_bLines)
 {
     GrowForFaces(*m_triangles, 9, p_uiCount);
     GrowForFaces(*m_trianglesTexCoords, 6, p_uiCount);
@@ -639,15 +721,60 @@ void Submesh::_growBuffersForFaces(unsigned int p_uiCount)
     {
         GrowForFaces(*m_trianglesTangents, 9, p_uiCount);
     }
-    GrowForFaces(*m_lines, 18, p_uiCount);
-    GrowForFaces(*m_linesTexCoords, 12, p_uiCount);
+    if (p_bLines)
+    {
+        GrowForFaces(*m_lines, 18, p_uiCount);
+        GrowForFaces(*m_linesTexCoords, 12, p_uiCount);
+    }
 }
 
 void Submesh::_reserveVertices(size_t p_count)
 {
+    if (p_count > m_vertices.size())
+    {
+        m_vertexPool.Reserve(p_count - m_vertices.size());
+        m_pointPool.Reserve(2 * (p_count - m_vertices.size()));
+    }
     m_vertices.reserve(p_count);
     m_normals.reserve(p_count);
     m_tangents.reserve(p_count);
+}
+
+void Submesh::_addTriangle(const Face& p_face)
+{
+    for (const Face::Corner& l_corner : p_face.corners)
+    {
+        AddTexCoord(*m_trianglesTexCoords, l_corner.texCoord);
+        AddPoint(*m_triangles, *l_corner.vertex);
+    }
+}
+
+void Submesh::_addLines(const Face& p_face)
+{
+    for (size_t l_first = 0; l_first < 3; ++l_first)
+    {
+        const Face::Corner& l_from = p_face.corners[l_first];
+        const Face::Corner& l_to = p_face.corners[(l_first + 1) % 3];
+        AddTexCoord(*m_linesTexCoords, l_from.texCoord);
+        AddPoint(*m_lines, *l_from.vertex);
+        AddTexCoord(*m_linesTexCoords, l_to.texCoord);
+        AddPoint(*m_lines, *l_to.vertex);
+    }
+}
+
+void Submesh::_fillLines()
+{
+    // Two line ends for every triangle corner, whose room the triangle buffers have.
+    m_lines->InitialiseBuffer(2 * m_triangles->GetSize(), 0);
+    m_linesTexCoords->InitialiseBuffer(2 * m_trianglesTexCoords->GetSize(), 0);
+    for (const SmoothGroupPtr& l_pGroup : m_smoothGroups)
+    {
+        for (const FacePtr& l_pFace : l_pGroup->faces)
+        {
+            _addLines(*l_pFace);
+        }
+    }
+    m_bLinesFilled = true;
 }
 
 std::array<Buffer3D<float>*, 4> Submesh::_positionsAndTexCoords() const

@@ -4,10 +4,10 @@
 #include <VelmorUtils/TypeName.h>
 
 #include <algorithm>
+#include <iterator>
 
 using Velmor::Templates::FindInMap;
 using Velmor::Templates::IsInMap;
-using Velmor::Templates::RemoveFromVector;
 
 namespace Velmor3D
 {
@@ -24,7 +24,7 @@ Velmor::String RegisterOperationName(const char* p_operation)
 template <typename T>
 bool BufferManager::TBuffers<T>::AddBuffer(BufferPtr p_pBuffer, unsigned int)
 {
-    if (p_pBuffer.null() || std::find(m_buffers.begin(), m_buffers.end(), p_pBuffer) != m_buffers.end())
+    if (p_pBuffer.null() || !m_slots.emplace(p_pBuffer.get(), m_buffers.size()).second)
     {
         return false;
     }
@@ -86,7 +86,7 @@ bool BufferManager::TBuffers<T>::DeleteBuffer(BufferPtr p_pBuffer, unsigned int)
         return false;
     }
     const unsigned int l_uiID = l_it->second;
-    RemoveFromVector(m_buffers, p_pBuffer);
+    _unlist(l_pBuffer);
     if (IsInMap(m_identifiers, l_uiID))
     {
         if (l_pBuffer->IsAssigned())
@@ -102,14 +102,51 @@ bool BufferManager::TBuffers<T>::DeleteBuffer(BufferPtr p_pBuffer, unsigned int)
 template <typename T>
 void BufferManager::TBuffers<T>::Cleanup()
 {
-    const std::vector<BufferPtr> l_buffers(m_buffers);
-    for (const BufferPtr& l_pBuffer : l_buffers)
+    // What discarding every listed buffer in turn would leave, since the registers are emptied next: the
+    // buffers the buffer map knows are queued, in the list's order.
+    for (const BufferPtr& l_pBuffer : m_buffers)
     {
-        DeleteBuffer(l_pBuffer, 0);
+        if (!l_pBuffer.null() && IsInMap(m_bufferIdentifiers, l_pBuffer.get()))
+        {
+            m_toDelete.push_back(l_pBuffer);
+        }
     }
     m_buffers.clear();
+    m_slots.clear();
     m_bufferIdentifiers.clear();
     m_identifiers.clear();
+}
+
+template <typename T>
+std::vector<typename BufferManager::TBuffers<T>::BufferPtr> BufferManager::TBuffers<T>::GetBuffers() const
+{
+    std::vector<BufferPtr> l_buffers;
+    l_buffers.reserve(m_slots.size());
+    std::copy_if(m_buffers.begin(), m_buffers.end(), std::back_inserter(l_buffers),
+                 [](const BufferPtr& p_pBuffer) { return !p_pBuffer.null(); });
+    return l_buffers;
+}
+
+template <typename T>
+void BufferManager::TBuffers<T>::_unlist(Buffer3D<T>* p_pBuffer)
+{
+    const auto l_it = m_slots.find(p_pBuffer);
+    if (l_it == m_slots.end())
+    {
+        return;
+    }
+    m_buffers[l_it->second].reset();
+    m_slots.erase(l_it);
+    if (m_buffers.size() - m_slots.size() > m_slots.size())
+    {
+        m_buffers.erase(std::remove_if(m_buffers.begin(), m_buffers.end(),
+                                       [](const BufferPtr& p_pListed) { return p_pListed.null(); }),
+                        m_buffers.end());
+        for (size_t l_slot = 0; l_slot < m_buffers.size(); ++l_slot)
+        {
+            m_slots[m_buffers[l_slot].get()] = l_slot;
+        }
+    }
 }
 
 template <typename T>

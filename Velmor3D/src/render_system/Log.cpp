@@ -87,9 +87,10 @@ void Log::SetFileName(const String& p_path)
     File l_file(s_logFilePath, File::eWrite);
 }
 
+// Without a file the message goes nowhere: it is not even formatted, since frames log for every geometry.
 void Log::LogMessage(const char* p_format, ...)
 {
-    if (!p_format)
+    if (!p_format || s_logFilePath.empty())
     {
         return;
     }
@@ -102,7 +103,7 @@ void Log::LogMessage(const char* p_format, ...)
 
 void Log::LogMessage(const wchar_t* p_format, ...)
 {
-    if (!p_format)
+    if (!p_format || s_logFilePath.empty())
     {
         return;
     }
@@ -116,20 +117,24 @@ void Log::LogMessage(const wchar_t* p_format, ...)
 
 void Log::LogMessage(const std::string& p_text)
 {
+    if (s_logFilePath.empty())
+    {
+        return;
+    }
     _logMessage(Escaped(p_text, String::npos));
 }
 
 void Log::LogMessage(const std::wstring& p_text)
 {
+    if (s_logFilePath.empty())
+    {
+        return;
+    }
     _logMessage(Escaped(String(p_text), String::npos));
 }
 
 void Log::_logMessage(const String& p_text)
 {
-    if (s_logFilePath.empty())
-    {
-        return;
-    }
     File l_file(s_logFilePath, File::eAppend);
     l_file.WriteText(p_text + "\n");
 }

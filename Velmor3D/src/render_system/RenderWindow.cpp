@@ -17,6 +17,8 @@ using Velmor::Templates::SharedPtr;
 namespace Velmor3D
 {
 unsigned int RenderWindow::s_nbRenderWindows = 0;
+std::atomic<int> RenderWindow::sm_nbOpen{0};
+std::atomic<int> RenderWindow::sm_nbDrawingLines{0};
 
 RenderWindow::RenderWindow(SharedPtr<Scene> p_pScene, void* p_hWnd, int p_iWidth, int p_iHeight,
                            Viewport::eTYPE p_eType, ProjectionDirection p_eLook)
@@ -28,6 +30,7 @@ RenderWindow::RenderWindow(SharedPtr<Scene> p_pScene, void* p_hWnd, int p_iWidth
         m_pCamera = m_pMainScene->GetRootCamera();
     }
     _setViewPoint();
+    _count(1);
     m_pRenderer->Initialise();
     m_pListener.reset(new FrameListener);
 }
@@ -41,6 +44,7 @@ RenderWindow::RenderWindow(const RenderWindow& p_other)
       m_iWindowWidth(p_other.m_iWindowWidth), m_iWindowHeight(p_other.m_iWindowHeight),
       m_pMainScene(p_other.m_pMainScene), m_pCamera(p_other.m_pCamera), m_pListener(p_other.m_pListener)
 {
+    _count(1);
 }
 
 RenderWindow& RenderWindow::operator=(const RenderWindow& p_other)
@@ -52,7 +56,9 @@ RenderWindow& RenderWindow::operator=(const RenderWindow& p_other)
         m_eType = p_other.m_eType;
         m_eLook = p_other.m_eLook;
         m_hWnd = p_other.m_hWnd;
+        _count(-1);
         m_eDrawType = p_other.m_eDrawType;
+        _count(1);
         m_bNormalsVisible = p_other.m_bNormalsVisible.load();
         m_eNormalsMode = p_other.m_eNormalsMode.load();
         m_bInitialised = p_other.m_bInitialised.load();
@@ -68,7 +74,24 @@ RenderWindow& RenderWindow::operator=(const RenderWindow& p_other)
     return *this;
 }
 
-RenderWindow::~RenderWindow() = default;
+RenderWindow::~RenderWindow()
+{
+    _count(-1);
+}
+
+bool RenderWindow::AreLinesWanted()
+{
+    return sm_nbDrawingLines > 0 || sm_nbOpen == 0;
+}
+
+void RenderWindow::_count(int p_iChange) const
+{
+    sm_nbOpen += p_iChange;
+    if (m_eDrawType == eLines)
+    {
+        sm_nbDrawingLines += p_iChange;
+    }
+}
 
 bool RenderWindow::PreRender()
 {

@@ -73,15 +73,11 @@ void MaterialManager::SetToInitialise(MaterialPtr p_pMaterial)
     {
         return;
     }
-    auto& l_queue = GetSingleton().m_materialsToInitialise;
-    for (const auto& l_entry : l_queue)
+    MaterialManager& l_manager = GetSingleton();
+    if (l_manager.m_queuedMaterials.insert(p_pMaterial.get()).second)
     {
-        if (l_entry.second == p_pMaterial)
-        {
-            return;
-        }
+        l_manager.m_materialsToInitialise.emplace(p_pMaterial->GetName(), p_pMaterial);
     }
-    l_queue.emplace(p_pMaterial->GetName(), p_pMaterial);
 }
 
 void MaterialManager::Update()
@@ -93,6 +89,7 @@ void MaterialManager::Update()
         l_entry.second->Initialise();
     }
     l_manager.m_materialsToInitialise.clear();
+    l_manager.m_queuedMaterials.clear();
     l_manager.m_materialsToDelete.clear();
 }
 

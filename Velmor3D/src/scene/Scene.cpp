@@ -518,7 +518,7 @@ void Scene::Merge(SharedPtr<Scene> p_pOther)
                                               return false;
                                           }
                                           const MovableObject* l_pHeld =
-                                              FindInMap(l_pParent->GetAttachedGeometries(), p_key);
+                                              l_pParent->GetAttachedGeometry(p_key);
                                           return l_pHeld && l_pHeld != l_pGeometry;
                                       });
         m_geometries.emplace(l_key, l_entry.second);

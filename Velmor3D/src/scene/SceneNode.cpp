@@ -67,10 +67,15 @@ void SceneNode::DetachChild(SceneNode* p_pNode)
     {
         return;
     }
-    // By identity: a renamed child is still listed under the name it had when it joined.
-    const auto l_it =
-        std::find_if(m_childs.begin(), m_childs.end(),
-                     [p_pNode](const NodeMap::value_type& p_entry) { return p_entry.second == p_pNode; });
+    // By identity: a renamed child is still listed under the name it had when it joined, so only when
+    // its own name does not lead to it are the children searched.
+    auto l_it = m_childs.find(p_pNode->GetName());
+    if (l_it == m_childs.end() || l_it->second != p_pNode)
+    {
+        l_it =
+            std::find_if(m_childs.begin(), m_childs.end(),
+                         [p_pNode](const NodeMap::value_type& p_entry) { return p_entry.second == p_pNode; });
+    }
     if (l_it == m_childs.end())
     {
         Log::LogMessage("Can't remove SceneNode %s - Not in childs", p_pNode->GetName().c_str());
@@ -131,6 +136,7 @@ void SceneNode::AttachGeometry(MovableObject* p_pObject)
         l_pEntry->m_pParent = nullptr;
     }
     l_pEntry = p_pObject;
+    m_bDrawListsChanged = true;
 }
 
 void SceneNode::DetachGeometry(MovableObject* p_pObject)
@@ -143,6 +149,7 @@ void SceneNode::DetachGeometry(MovableObject* p_pObject)
     if (l_it != m_attachedGeometries.end() && l_it->second == p_pObject)
     {
         m_attachedGeometries.erase(l_it);
+        m_bDrawListsChanged = true;
         p_pObject->m_pParent = nullptr;
     }
 }
@@ -159,6 +166,12 @@ SceneNode* SceneNode::GetChild(const String& p_name) const
 {
     const auto l_it = m_childs.find(p_name);
     return l_it == m_childs.end() ? nullptr : l_it->second;
+}
+
+MovableObject* SceneNode::GetAttachedGeometry(const String& p_name) const
+{
+    const auto l_it = m_attachedGeometries.find(p_name);
+    return l_it == m_attachedGeometries.end() ? nullptr : l_it->second;
 }
 
 void SceneNode::SetPosition(float p_x, float p_y, float p_z)
@@ -234,16 +247,14 @@ void SceneNode::GetAxisAngle(Point3& p_axis, Angle& p_angle) const
 void SceneNode::CreateList(NormalsMode p_eMode, bool p_showNormals, unsigned int& p_nbFaces,
                            unsigned int& p_nbVertex)
 {
-    for (const auto& l_entry : m_attachedGeometries)
+    _updateDrawLists();
+    for (Geometry* l_pGeometry : m_drawnGeometries)
     {
-        if (auto* l_pGeometry = dynamic_cast<Geometry*>(l_entry.second))
-        {
-            l_pGeometry->CreateBuffers(p_eMode, p_nbFaces, p_nbVertex);
-        }
+        l_pGeometry->CreateBuffers(p_eMode, p_nbFaces, p_nbVertex);
     }
-    for (const auto& l_entry : m_childs)
+    for (SceneNode* l_pChild : m_drawnChilds)
     {
-        l_entry.second->CreateList(p_eMode, p_showNormals, p_nbFaces, p_nbVertex);
+        l_pChild->CreateList(p_eMode, p_showNormals, p_nbFaces, p_nbVertex);
     }
 }
 
@@ -254,16 +265,14 @@ void SceneNode::Apply(eDRAW_TYPE p_eDisplayMode)
         return;
     }
     m_pRenderer->ApplyTransformations();
-    for (const auto& l_entry : m_attachedGeometries)
+    _updateDrawLists();
+    for (Geometry* l_pGeometry : m_drawnGeometries)
     {
-        if (auto* l_pGeometry = dynamic_cast<Geometry*>(l_entry.second))
-        {
-            l_pGeometry->Render(p_eDisplayMode);
-        }
+        l_pGeometry->Render(p_eDisplayMode);
     }
-    for (const auto& l_entry : m_childs)
+    for (SceneNode* l_pChild : m_drawnChilds)
     {
-        l_entry.second->Apply(p_eDisplayMode);
+        l_pChild->Apply(p_eDisplayMode);
     }
     m_pRenderer->RemoveTransformations();
 }
@@ -355,6 +364,7 @@ bool SceneNode::_addChild(SceneNode* p_pNode)
         Log::LogMessage("Can't add SceneNode %s - Already in childs", p_pNode->GetName().c_str());
         return false;
     }
+    m_bDrawListsChanged = true;
     return true;
 }
 
@@ -374,8 +384,31 @@ void SceneNode::_unhookChild(NodeMap::iterator p_it)
 {
     SceneNode* l_pChild = p_it->second;
     m_childs.erase(p_it);
+    m_bDrawListsChanged = true;
     l_pChild->m_pParent = nullptr;
     l_pChild->m_displayable = false;
+}
+
+void SceneNode::_updateDrawLists()
+{
+    if (!m_bDrawListsChanged)
+    {
+        return;
+    }
+    m_drawnGeometries.clear();
+    for (const auto& l_entry : m_attachedGeometries)
+    {
+        if (auto* l_pGeometry = dynamic_cast<Geometry*>(l_entry.second))
+        {
+            m_drawnGeometries.push_back(l_pGeometry);
+        }
+    }
+    m_drawnChilds.clear();
+    for (const auto& l_entry : m_childs)
+    {
+        m_drawnChilds.push_back(l_entry.second);
+    }
+    m_bDrawListsChanged = false;
 }
 
 void SceneNode::_computeRotationMatrix()

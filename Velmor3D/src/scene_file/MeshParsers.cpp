@@ -177,6 +177,10 @@ VELMOR_PARSER(Parser_MeshType)
                 p_pContext->m_pMesh =
                     MeshManager::CreateMesh(p_pContext->m_strName, l_counts, l_sizes, l_type.m_eType);
             }
+            else
+            {
+                p_pContext->m_bObjectRefused = true;
+            }
             return false;
         }
     }

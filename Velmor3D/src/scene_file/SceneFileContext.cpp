@@ -29,6 +29,7 @@ void SceneFileContext::Initialise()
     m_pFace2.reset();
     m_bAmbientLightSet = false;
     m_ui64PrimitiveFaces = 0;
+    m_bObjectRefused = false;
     m_strName.clear();
     m_pFile = nullptr;
     m_ui64Line = 0;

@@ -113,6 +113,7 @@ VELMOR_PARSER(Parser_RootObject)
         return false;
     }
     p_pContext->m_pGeometry = Geometry::Create(Geometry::MeshPtr(), Scene::NodePtr(), p_value);
+    p_pContext->m_bObjectRefused = false;
     return OpenNamedBlock(p_value, p_pContext, SceneFileContext::eSECTION_OBJECT);
 }
 
@@ -365,10 +366,13 @@ VELMOR_PARSER(Parser_ObjectMesh)
 VELMOR_PARSER(Parser_ObjectEnd)
 {
     p_pContext->m_eSection = SceneFileContext::eSECTION_ROOT;
-    if (!p_pContext->m_pScene.null())
+    // The line that refused the primitive said so; the geometry goes with the context's reference, and
+    // leaves the node a "parent" line hung it on.
+    if (!p_pContext->m_pScene.null() && !p_pContext->m_bObjectRefused)
     {
         p_pContext->m_pScene->AddGeometry(p_pContext->m_pGeometry);
     }
+    p_pContext->m_bObjectRefused = false;
     p_pContext->m_pGeometry.reset();
     p_pContext->m_strName.clear();
     return false;

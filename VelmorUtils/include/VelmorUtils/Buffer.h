@@ -1,9 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
+#include <type_traits>
 
 namespace Velmor::Resource
 {
@@ -13,12 +14,16 @@ namespace Velmor::Resource
 template <typename T>
 class Buffer
 {
+    // Held in memory of the C allocator: a large array grows in place or by remapping, and a zeroed one
+    // is zero pages, touched only where it is written.
+    static_assert(std::is_arithmetic_v<T>, "buffers hold numbers");
+
 public:
     Buffer() = default;
 
     Buffer(const T* p_values, unsigned int p_count)
     {
-        if (p_values && p_count != 0 && _reallocate(p_count))
+        if (p_values && p_count != 0 && _allocateZeroed(p_count))
         {
             std::copy(p_values, p_values + p_count, m_buffer);
             m_size = p_count;
@@ -38,11 +43,11 @@ public:
         return *this;
     }
 
-    virtual ~Buffer() { delete[] m_buffer; }
+    virtual ~Buffer() { std::free(m_buffer); }
 
     virtual void Cleanup()
     {
-        delete[] m_buffer;
+        std::free(m_buffer);
         m_buffer = nullptr;
         m_capacity = 0;
         m_size = 0;
@@ -63,7 +68,7 @@ public:
     virtual void InitialiseBuffer(unsigned int p_count, unsigned int p_filled)
     {
         Cleanup();
-        if (p_count != 0 && _reallocate(p_count))
+        if (p_count != 0 && _allocateZeroed(p_count))
         {
             m_size = p_count;
             m_filled = std::min(p_filled, p_count);
@@ -99,7 +104,8 @@ public:
     }
 
     // The size grows by exactly p_count, but the array at least doubles when it must grow, so growing
-    // element by element costs constant time per element. A size that would wrap is refused.
+    // element by element costs constant time per element; the new elements are not initialised. A size
+    // that would wrap is refused.
     void IncreaseSize(unsigned int p_count)
     {
         if (p_count > std::numeric_limits<unsigned int>::max() - m_size)
@@ -111,7 +117,7 @@ public:
         {
             const unsigned int l_doubled =
                 m_capacity > std::numeric_limits<unsigned int>::max() / 2 ? l_size : m_capacity * 2;
-            if (!_reallocate(std::max(l_size, l_doubled)))
+            if (!_grow(std::max(l_size, l_doubled)))
             {
                 return;
             }
@@ -124,20 +130,24 @@ public:
     T* GetBuffer() const { return m_buffer; }
 
 private:
-    // A zeroed array of p_capacity elements holding the filled ones; on an allocation failure (the
-    // allocation operators return null) the buffer is left as it was and false returned.
-    bool _reallocate(unsigned int p_capacity)
+    // An empty buffer gets a zeroed array of p_capacity elements; on an allocation failure it stays empty
+    // and false is returned.
+    bool _allocateZeroed(unsigned int p_capacity)
     {
-        T* l_buffer = new (std::nothrow) T[p_capacity]();
+        m_buffer = static_cast<T*>(std::calloc(p_capacity, sizeof(T)));
+        m_capacity = m_buffer ? p_capacity : 0;
+        return m_buffer != nullptr;
+    }
+
+    // An array of p_capacity elements that starts with the filled ones; on an allocation failure the
+    // buffer is left as it was and false returned.
+    bool _grow(unsigned int p_capacity)
+    {
+        T* l_buffer = static_cast<T*>(std::realloc(m_buffer, size_t(p_capacity) * sizeof(T)));
         if (!l_buffer)
         {
             return false;
         }
-        if (m_buffer)
-        {
-            std::copy(m_buffer, m_buffer + m_filled, l_buffer);
-        }
-        delete[] m_buffer;
         m_buffer = l_buffer;
         m_capacity = p_capacity;
         return true;
@@ -147,7 +157,7 @@ private:
     // p_size of them).
     void _copy(const Buffer& p_other, unsigned int p_size)
     {
-        if (p_size != 0 && _reallocate(p_size))
+        if (p_size != 0 && _allocateZeroed(p_size))
         {
             m_filled = std::min(p_other.m_filled, p_size);
             std::copy(p_other.m_buffer, p_other.m_buffer + m_filled, m_buffer);

@@ -50,7 +50,6 @@ public:
 
     Point(const Point&) = default;
     Point& operator=(const Point&) = default;
-    virtual ~Point() = default;
 
     T& operator[](size_t p_index) { return m_coords[p_index]; }
     const T& operator[](size_t p_index) const { return m_coords[p_index]; }
@@ -201,12 +200,12 @@ public:
 
     // The N components in one array; a short write or read is a failure, and a failed read leaves the
     // point unchanged.
-    virtual bool Write(Utils::File& p_file) const
+    bool Write(Utils::File& p_file) const
     {
         return p_file.WriteArray(m_coords, N) == sizeof(m_coords);
     }
 
-    virtual bool Read(Utils::File& p_file)
+    bool Read(Utils::File& p_file)
     {
         T l_values[N];
         if (p_file.ReadArray(l_values, N) != sizeof(l_values))

@@ -59,8 +59,8 @@ public:
     Quaternion Slerp(const Quaternion& p_target, float p_t, bool p_shortestPath) const;
 
     // Four floats x, y, z, w. A failed read leaves the quaternion unchanged; a good one normalises it.
-    bool Write(Utils::File& p_file) const override;
-    bool Read(Utils::File& p_file) override;
+    bool Write(Utils::File& p_file) const;
+    bool Read(Utils::File& p_file);
 };
 
 Quaternion operator*(float p_scalar, const Quaternion& p_quaternion);

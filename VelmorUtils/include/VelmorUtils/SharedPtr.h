@@ -13,25 +13,38 @@ template <class T>
 class SharedPtr;
 template <class T>
 class WeakPtr;
+template <class T>
+class SharedPool;
 
-// The count block shared by every SharedPtr and WeakPtr of one object, and the deleter of that object:
-// made by whoever first wraps a raw pointer (or by MakeShared), so the object is deleted by the code, and
-// as the type, of its first owner. It counts the weak references as well, so it outlives the object while
-// a WeakPtr remains: an expired WeakPtr reads a live block and sees a strong count of 0.
+// The count block shared by every SharedPtr and WeakPtr of one object. Its maker, whoever first wrapped a
+// raw pointer (or MakeShared, or a SharedPool), destroys the object and frees the block, so the object is
+// deleted by the code, and as the type, of its first owner. It counts the weak references as well, so it
+// outlives the object while a WeakPtr remains: an expired WeakPtr reads a live block and sees a strong
+// count of 0.
 class DeleterBase
 {
 public:
-    DeleterBase() = default;
+    // Destroys the object of a block it made, then frees the block once no reference remains.
+    class Maker
+    {
+    public:
+        virtual void Destroy(DeleterBase& p_block) const = 0;
+        virtual void Free(DeleterBase& p_block) const = 0;
+
+    protected:
+        constexpr Maker() = default;
+        ~Maker() = default;
+    };
+
+    explicit DeleterBase(const Maker& p_maker) : m_maker(&p_maker) {}
     DeleterBase(const DeleterBase&) = delete;
     DeleterBase& operator=(const DeleterBase&) = delete;
-    virtual ~DeleterBase() = default;
-
-    // Destroys the object, once its last SharedPtr goes.
-    virtual void destroy() = 0;
 
 private:
     friend class RefCounter;
 
+    // In place of a table of virtual functions, so that a block made by a pool names its pool.
+    const Maker* m_maker;
     std::atomic<int32_t> m_strong{1};
     // The weak references plus one for all the strong ones together.
     std::atomic<int32_t> m_weak{1};
@@ -43,14 +56,32 @@ void DeletePointer(T* p_pointer)
     delete p_pointer;
 }
 
+namespace Detail
+{
+// The maker of the blocks of one kind that are allocated alone: it destroys the block's object, then
+// deletes the block.
+template <class Block>
+class HeapMaker final : public DeleterBase::Maker
+{
+public:
+    constexpr HeapMaker() = default;
+    void Destroy(DeleterBase& p_block) const override { static_cast<Block&>(p_block).destroy(); }
+    void Free(DeleterBase& p_block) const override { delete static_cast<Block*>(&p_block); }
+};
+
+template <class Block>
+inline constexpr HeapMaker<Block> g_heapMaker;
+} // namespace Detail
+
 // The block of an object allocated apart from it.
 template <class T>
 class DeleterPtr : public DeleterBase
 {
 public:
-    explicit DeleterPtr(T* p_pointer) : m_pointer(p_pointer) {}
+    explicit DeleterPtr(T* p_pointer) : DeleterBase(Detail::g_heapMaker<DeleterPtr>), m_pointer(p_pointer) {}
 
-    void destroy() override
+    // Destroys the object, once its last SharedPtr goes.
+    void destroy()
     {
         DeletePointer<T>(m_pointer);
         m_pointer = nullptr;
@@ -60,19 +91,19 @@ private:
     T* m_pointer;
 };
 
-// The block with the object built inside it, for MakeShared: one allocation for both. The object is
-// destroyed with its last SharedPtr, its memory goes with the block.
+// The block with the object built inside it, for MakeShared and SharedPool: one allocation for both, or
+// none of its own. The object is destroyed with its last SharedPtr, its memory goes with the block.
 template <class T>
 class DeleterInPlace : public DeleterBase
 {
 public:
     template <class... Args>
-    explicit DeleterInPlace(Args&&... p_args)
+    explicit DeleterInPlace(const Maker& p_maker, Args&&... p_args) : DeleterBase(p_maker)
     {
         ::new (static_cast<void*>(m_storage)) T(std::forward<Args>(p_args)...);
     }
 
-    void destroy() override { get()->~T(); }
+    void destroy() { get()->~T(); }
     T* get() { return std::launder(reinterpret_cast<T*>(m_storage)); }
 
 private:
@@ -128,7 +159,7 @@ public:
         m_block = nullptr;
         if (l_block->m_strong.fetch_sub(1, std::memory_order_acq_rel) == 1)
         {
-            l_block->destroy();
+            l_block->m_maker->Destroy(*l_block);
             releaseWeakOf(l_block);
         }
     }
@@ -151,6 +182,8 @@ public:
     }
 
     int32_t count() const { return m_block ? m_block->m_strong.load(std::memory_order_acquire) : 0; }
+    // Forgets the block without touching its counts: the hold has moved to another counter.
+    void clear() { m_block = nullptr; }
     void swap(RefCounter& p_other) { std::swap(m_block, p_other.m_block); }
 
 private:
@@ -158,7 +191,7 @@ private:
     {
         if (p_block->m_weak.fetch_sub(1, std::memory_order_acq_rel) == 1)
         {
-            delete p_block;
+            p_block->m_maker->Free(*p_block);
         }
     }
 
@@ -207,6 +240,13 @@ public:
         }
     }
 
+    // Takes over the other's reference, which becomes empty: no count changes.
+    SharedPtr(SharedPtr&& p_other) noexcept : m_counter(p_other.m_counter), m_pointer(p_other.m_pointer)
+    {
+        p_other.m_counter.clear();
+        p_other.m_pointer = nullptr;
+    }
+
     template <class Y>
     SharedPtr(const SharedPtr<Y>& p_other) : m_pointer(Detail::ConvertPointer<T>(p_other.m_pointer))
     {
@@ -228,11 +268,17 @@ public:
         }
     }
 
-    virtual ~SharedPtr() { _release(); }
+    ~SharedPtr() { _release(); }
 
     SharedPtr& operator=(const SharedPtr& p_other)
     {
         SharedPtr(p_other).swap(*this);
+        return *this;
+    }
+
+    SharedPtr& operator=(SharedPtr&& p_other) noexcept
+    {
+        SharedPtr(std::move(p_other)).swap(*this);
         return *this;
     }
 
@@ -278,6 +324,8 @@ private:
     friend class WeakPtr;
     template <class Y, class... Args>
     friend SharedPtr<Y> MakeShared(Args&&... p_args);
+    template <class Y>
+    friend class SharedPool;
 
     // Takes over a new block holding the object.
     SharedPtr(DeleterBase* p_block, T* p_pointer) : m_counter(p_block), m_pointer(p_pointer) {}
@@ -296,7 +344,8 @@ private:
 template <class T, class... Args>
 SharedPtr<T> MakeShared(Args&&... p_args)
 {
-    DeleterInPlace<T>* l_block = new DeleterInPlace<T>(std::forward<Args>(p_args)...);
+    DeleterInPlace<T>* l_block =
+        new DeleterInPlace<T>(Detail::g_heapMaker<DeleterInPlace<T>>, std::forward<Args>(p_args)...);
     return SharedPtr<T>(l_block, l_block->get());
 }
 
@@ -317,11 +366,23 @@ public:
 
     WeakPtr(const WeakPtr& p_other) { _assign(p_other.m_counter, p_other.m_pointer); }
 
-    virtual ~WeakPtr() { m_counter.releaseWeak(); }
+    WeakPtr(WeakPtr&& p_other) noexcept : m_counter(p_other.m_counter), m_pointer(p_other.m_pointer)
+    {
+        p_other.m_counter.clear();
+        p_other.m_pointer = nullptr;
+    }
+
+    ~WeakPtr() { m_counter.releaseWeak(); }
 
     WeakPtr& operator=(const WeakPtr& p_other)
     {
         WeakPtr(p_other).swap(*this);
+        return *this;
+    }
+
+    WeakPtr& operator=(WeakPtr&& p_other) noexcept
+    {
+        WeakPtr(std::move(p_other)).swap(*this);
         return *this;
     }
 

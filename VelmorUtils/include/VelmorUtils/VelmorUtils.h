@@ -17,6 +17,7 @@
 #include <VelmorUtils/Image.h>
 #include <VelmorUtils/ImageLoader.h>
 #include <VelmorUtils/ImageManager.h>
+#include <VelmorUtils/LiveCount.h>
 #include <VelmorUtils/Manager.h>
 #include <VelmorUtils/Matrix.h>
 #include <VelmorUtils/Matrix3x3.h>
@@ -36,6 +37,7 @@
 #include <VelmorUtils/ResourceLoader.h>
 #include <VelmorUtils/ScopedCLocale.h>
 #include <VelmorUtils/ScopedLock.h>
+#include <VelmorUtils/SharedPool.h>
 #include <VelmorUtils/SharedPtr.h>
 #include <VelmorUtils/Sphere.h>
 #include <VelmorUtils/SphericalVertex.h>

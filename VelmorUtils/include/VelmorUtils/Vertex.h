@@ -1,8 +1,8 @@
 #pragma once
 
+#include <VelmorUtils/LiveCount.h>
 #include <VelmorUtils/Point.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace Velmor::Math
@@ -24,13 +24,13 @@ public:
 
     Vertex(const Vertex& p_other) : Point(p_other), index(p_other.index) { ++s_count; }
     Vertex& operator=(const Vertex& p_other) = default;
-    ~Vertex() override { --s_count; }
+    ~Vertex() { --s_count; }
 
     // The position of this vertex in its submesh's vertex list, set by the submesh.
     int32_t index;
 
     // The number of live vertices.
-    static std::atomic<int32_t> s_count;
+    static MultiThreading::LiveCount<int32_t> s_count;
 };
 
 // The origin with index 0, the centre about which the icosahedron is subdivided.

@@ -3,12 +3,14 @@
 #include <Velmor3D/Export.h>
 #include <Velmor3D/mesh/MeshPrerequisites.h>
 #include <Velmor3D/render_system/Serialisable.h>
+#include <VelmorUtils/LiveCount.h>
 #include <VelmorUtils/Point.h>
+#include <VelmorUtils/SharedPool.h>
 #include <VelmorUtils/SharedPtr.h>
 #include <VelmorUtils/Vertex.h>
 
 #include <array>
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Velmor3D
@@ -71,6 +73,14 @@ public:
     Point3 faceTangent;
 
     // The number of live faces.
-    static std::atomic<unsigned long> s_faceNumber;
+    static Velmor::MultiThreading::LiveCount<unsigned long> s_faceNumber;
+
+private:
+    friend class Submesh;
+
+    // Read from the first p_size bytes of a record: the fields they hold whole, the corners' new smooth
+    // normals made by the pool, or one by one without one. True for a whole record.
+    bool _readRecord(const unsigned char* p_record, size_t p_size,
+                     Velmor::Templates::SharedPool<Point3>* p_pPool);
 };
 } // namespace Velmor3D

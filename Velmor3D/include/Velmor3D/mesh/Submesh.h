@@ -9,12 +9,14 @@
 #include <Velmor3D/render_system/SubmeshRenderer.h>
 #include <VelmorUtils/ComboBox.h>
 #include <VelmorUtils/Point.h>
+#include <VelmorUtils/SharedPool.h>
 #include <VelmorUtils/SharedPtr.h>
 #include <VelmorUtils/Sphere.h>
 #include <VelmorUtils/String.h>
 #include <VelmorUtils/Vertex.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -104,7 +106,9 @@ public:
     // The smooth normals and tangents of every group in order, from the faces' flat ones.
     void SetSmoothNormals();
     void SetNormals();
-    // Refills the positions and texture coordinates of the triangles and of their edges.
+    // Refills the positions and texture coordinates of the triangles and, while a window may draw them
+    // (RenderWindow::AreLinesWanted), of their edges; otherwise the edges' buffers are emptied, and filled
+    // when the submesh is first drawn as lines.
     void GenerateBuffers();
     // Appends one face to the position and texture-coordinate buffers.
     void SetBuffersForFace(const FacePtr& p_pFace);
@@ -120,7 +124,8 @@ public:
     Velmor::Templates::SharedPtr<Velmor::Math::Sphere> GetSphere() const { return m_pSphere; }
 
     // Once per pass of the material, between the pass's Apply and Remove. Without material (none was
-    // found, or it has been destroyed) nothing is drawn.
+    // found, or it has been destroyed) nothing is drawn. Drawn as lines, it fills and initialises the
+    // buffers of its edges first when GenerateBuffers left them out.
     void Apply(eDRAW_TYPE p_eDisplayMode) override;
 
     // One pass of the mode's subdivider about the centre, then the buffers and the normals rebuilt. A mode
@@ -148,18 +153,34 @@ private:
     void _retakeBuffers();
     // The buffers that GenerateBuffers fills.
     std::array<Buffer3D<float>*, 4> _positionsAndTexCoords() const;
-    // AddFace without the growth of the buffers, for a caller adding many faces that then grows them once.
-    FacePtr _addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
-                     unsigned int p_uiGroupIndex);
+    // AddFace without the growth of the buffers, for a caller adding many faces that then grows them once:
+    // the face in its group, or null.
+    Face* _addFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                   unsigned int p_uiGroupIndex);
     // The same, the corners taking those texture coordinates.
-    FacePtr _addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA, const VertexPtr& p_pB,
-                     const Velmor::Math::Point<float, 2>& p_tB, const VertexPtr& p_pC,
-                     const Velmor::Math::Point<float, 2>& p_tC, unsigned int p_uiGroupIndex);
-    // As much as that many AddFace calls would grow them.
+    Face* _addFace(const VertexPtr& p_pA, const Velmor::Math::Point<float, 2>& p_tA, const VertexPtr& p_pB,
+                   const Velmor::Math::Point<float, 2>& p_tB, const VertexPtr& p_pC,
+                   const Velmor::Math::Point<float, 2>& p_tC, unsigned int p_uiGroupIndex);
+    // The faces of a quad, as AddQuadFace adds them.
+    void _addQuadFace(const VertexPtr& p_pA, const VertexPtr& p_pB, const VertexPtr& p_pC,
+                      const VertexPtr& p_pD, unsigned int p_uiGroupIndex, const Point3& p_minUV,
+                      const Point3& p_maxUV);
+    // The vertex at that position, or an empty pointer, without a copy.
+    const VertexPtr& _vertexAt(unsigned int p_uiIndex) const;
+    // As much as that many AddFace calls would grow them; the edges' buffers only while lines are wanted.
     void _growBuffersForFaces(unsigned int p_uiCount);
+    void _growBuffers(unsigned int p_uiCount, bool p_bLines);
+    // Room for that many vertices in all, made together.
     void _reserveVertices(size_t p_count);
+    // The face's corners to the triangle buffers, its edges to the line buffers.
+    void _addTriangle(const Face& p_face);
+    void _addLines(const Face& p_face);
+    // The line buffers hold the edges of every face, with room for those the triangle buffers have room for.
+    void _fillLines();
     bool _isMyVertex(const VertexPtr& p_pVertex) const;
+    bool _readVertices(Velmor::Utils::File& p_file, uint32_t p_count);
     bool _readGroups(Velmor::Utils::File& p_file);
+    bool _readFaces(Velmor::Utils::File& p_file, uint32_t p_count, unsigned int p_uiGroupIndex);
 
     Velmor::Templates::WeakPtr<Material> m_pMaterial;
     Velmor::String m_strMaterialName;
@@ -178,5 +199,12 @@ private:
     Velmor::Templates::SharedPtr<TextureBuffer> m_linesTexCoords;
     std::map<SubdivisionMode, Velmor::Templates::SharedPtr<Subdiviser>> m_subdivisers;
     NormalsMode m_eNormalsMode = eFlat;
+    // Whether the line buffers follow the faces as the triangle buffers do.
+    bool m_bLinesFilled = true;
+    // The vertices, their normals and tangents and the faces the submesh makes, made many at a time; a
+    // copy of the submesh makes its own.
+    Velmor::Templates::SharedPool<Velmor::Math::Vertex> m_vertexPool;
+    Velmor::Templates::SharedPool<Point3> m_pointPool;
+    Velmor::Templates::SharedPool<Face> m_facePool;
 };
 } // namespace Velmor3D

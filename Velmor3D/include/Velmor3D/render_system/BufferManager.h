@@ -5,7 +5,9 @@
 #include <VelmorUtils/AutoSingleton.h>
 #include <VelmorUtils/SharedPtr.h>
 
+#include <cstddef>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Velmor3D
@@ -34,7 +36,8 @@ public:
         void Update();
 
         const std::vector<BufferPtr>& GetToDelete() const { return m_toDelete; }
-        const std::vector<BufferPtr>& GetBuffers() const { return m_buffers; }
+        // A copy of the buffer list, in the order the buffers were entered; it holds references of its own.
+        std::vector<BufferPtr> GetBuffers() const;
         const std::map<unsigned int, Buffer3D<T>*>& GetIdentifiers() const { return m_identifiers; }
         const std::map<Buffer3D<T>*, unsigned int>& GetBufferIdentifiers() const
         {
@@ -42,8 +45,15 @@ public:
         }
 
     private:
+        // Takes the buffer out of the buffer list; the others keep their order.
+        void _unlist(Buffer3D<T>* p_pBuffer);
+
         std::vector<BufferPtr> m_toDelete;
+        // The buffer list. A buffer that leaves it leaves an empty slot, so that no other moves; the list
+        // is packed once it holds more empty slots than buffers. Every listed buffer's slot is indexed by
+        // its address: a scene of many submeshes enters and discards its buffers in constant time each.
         std::vector<BufferPtr> m_buffers;
+        std::unordered_map<Buffer3D<T>*, size_t> m_slots;
         std::map<unsigned int, Buffer3D<T>*> m_identifiers;
         std::map<Buffer3D<T>*, unsigned int> m_bufferIdentifiers;
     };

@@ -66,6 +66,9 @@ public:
     bool IsFocused() const { return m_bFocused; }
     bool IsToUpdate() const { return m_bToUpdate; }
     bool IsChanged() const { return m_bChanged; }
+    // Whether meshes built now need the lines of their faces: while some window draws lines, or before any
+    // window is open to tell. A window that draws lines later has the submeshes it draws make theirs.
+    static bool AreLinesWanted();
     int GetWindowWidth() const { return m_iWindowWidth; }
     int GetWindowHeight() const { return m_iWindowHeight; }
     Velmor::Templates::SharedPtr<Scene> GetMainScene() const { return m_pMainScene; }
@@ -81,6 +84,9 @@ protected:
     void _setViewPoint();
 
 private:
+    // Counts this window among the open ones, and among those that draw lines when it does (-1 forgets it).
+    void _count(int p_iChange) const;
+
     unsigned int m_uiIndex;
     Viewport::eTYPE m_eType;
     ProjectionDirection m_eLook;
@@ -99,5 +105,7 @@ private:
     Velmor::Templates::SharedPtr<FrameListener> m_pListener;
 
     static unsigned int s_nbRenderWindows;
+    static std::atomic<int> sm_nbOpen;
+    static std::atomic<int> sm_nbDrawingLines;
 };
 } // namespace Velmor3D

@@ -8,6 +8,7 @@
 #include <VelmorUtils/UniqueManager.h>
 
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 namespace Velmor3D
@@ -64,6 +65,8 @@ private:
     // By name, for the order of initialisation; a material is queued once, and another material that
     // carries the same name is queued too.
     std::multimap<Velmor::String, MaterialPtr> m_materialsToInitialise;
+    // The materials of that queue: whether one is queued is known at once, also for one renamed since.
+    std::unordered_set<const Material*> m_queuedMaterials;
     std::vector<MaterialPtr> m_materialsToDelete;
 
     // Last in the lock order: Root::sm_mutex, then a scene's lock, then this one. Nothing takes another

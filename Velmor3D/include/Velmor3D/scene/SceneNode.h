@@ -11,6 +11,7 @@
 #include <VelmorUtils/String.h>
 
 #include <map>
+#include <vector>
 
 namespace Velmor3D
 {
@@ -56,6 +57,8 @@ public:
     bool HasChild(const Velmor::String& p_name) const;
     // A direct child, or null.
     SceneNode* GetChild(const Velmor::String& p_name) const;
+    // The object hung here under that name, or null.
+    MovableObject* GetAttachedGeometry(const Velmor::String& p_name) const;
     NodeMap GetChilds() const { return m_childs; }
     MovableObjectMap GetAttachedGeometries() const { return m_attachedGeometries; }
 
@@ -117,6 +120,8 @@ private:
     bool _isSelfOrAncestorOf(const SceneNode* p_pNode) const;
     void _unhookChild(NodeMap::iterator p_it);
     void _computeRotationMatrix();
+    // Rebuilds the draw lists when the children or the objects changed since they were built.
+    void _updateDrawLists();
 
     Velmor::String m_name;
     bool m_displayable;
@@ -132,5 +137,10 @@ private:
     SceneNode* m_pParent = nullptr;
     NodeMap m_childs;
     MovableObjectMap m_attachedGeometries;
+    // The geometries and children that frames walk, in name order: built again only after a change of
+    // the two maps, so that a frame neither walks the maps nor tests each object's type.
+    std::vector<Geometry*> m_drawnGeometries;
+    std::vector<SceneNode*> m_drawnChilds;
+    bool m_bDrawListsChanged = true;
 };
 } // namespace Velmor3D

@@ -41,8 +41,8 @@ public:
     SceneFileContext();
     ~SceneFileContext();
 
-    // Forgets every object, the name, the file, the line, the ambient colour and the primitive faces; the
-    // section and the light kind stay.
+    // Forgets every object, the name, the file, the line, the ambient colour, the primitive faces and a
+    // refused object; the section and the light kind stay.
     void Initialise();
 
     // A path of the parsed file joined to that file's folder; a file named without a folder is in the
@@ -68,6 +68,9 @@ public:
     bool m_bAmbientLightSet = false;
     // The faces the primitive lines of this parse asked for, against the budget of one file.
     uint64_t m_ui64PrimitiveFaces = 0;
+    // The open object's primitive was refused: the object is left out of the scene, rather than kept
+    // with no mesh.
+    bool m_bObjectRefused = false;
     Velmor::String m_strName;
     Velmor::Utils::File* m_pFile = nullptr;
     uint64_t m_ui64Line = 0;
