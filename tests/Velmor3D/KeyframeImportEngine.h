@@ -55,6 +55,20 @@ protected:
         return l_faults;
     }
 
+    // The mesh of the geometry "model" that an import made, which is the managed mesh of that name, the
+    // geometry hanging on the node of that name; null when there is no such geometry.
+    Velmor3D::Geometry::MeshPtr ImportedModel() const
+    {
+        const Velmor3D::Scene::GeometryPtr l_pGeometry = m_pMainScene->GetGeometry("model");
+        if (l_pGeometry.null())
+        {
+            return Velmor3D::Geometry::MeshPtr();
+        }
+        EXPECT_EQ(l_pGeometry->GetMesh(), Velmor3D::MeshManager::GetElementByName("model"));
+        EXPECT_EQ(l_pGeometry->GetParent(), m_pMainScene->GetNode("model").get());
+        return l_pGeometry->GetMesh();
+    }
+
     // A failed import made no mesh, material, node or geometry of the name.
     void ExpectNothingMade(const std::string& p_name) const
     {

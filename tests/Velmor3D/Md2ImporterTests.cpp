@@ -297,10 +297,8 @@ TEST_P(Md2File, ImportsItsFirstFrameAndLogsItsFaults)
         ExpectNothingMade("model");
         return;
     }
-    const Velmor3D::Geometry::MeshPtr l_pMesh = ImportedMesh("model");
+    const Velmor3D::Geometry::MeshPtr l_pMesh = ImportedModel();
     ASSERT_FALSE(l_pMesh.null());
-    EXPECT_EQ(l_pMesh, MeshManager::GetElementByName("model"));
-    EXPECT_EQ(m_pMainScene->GetGeometry("model")->GetParent(), m_pMainScene->GetNode("model").get());
     ASSERT_EQ(l_pMesh->GetNbSubmeshes(), 1u);
     const Velmor3D::Submesh& l_submesh = *l_pMesh->GetSubmesh(0);
     EXPECT_EQ(l_submesh.GetNbVertex(), l_case.m_vertices);

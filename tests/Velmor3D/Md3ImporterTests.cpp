@@ -1,6 +1,5 @@
 #include "KeyframeImportEngine.h"
 
-#include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/scene/MaterialManager.h>
 
 #include <filesystem>
@@ -11,7 +10,6 @@
 using KeyframeModels::Md3Model;
 using KeyframeModels::Md3Surface;
 using Velmor3D::MaterialManager;
-using Velmor3D::MeshManager;
 
 namespace
 {
@@ -248,10 +246,8 @@ TEST_P(Md3File, ImportsItsSurfacesAndLogsItsFaults)
         ExpectNothingMade("model");
         return;
     }
-    const Velmor3D::Geometry::MeshPtr l_pMesh = ImportedMesh("model");
+    const Velmor3D::Geometry::MeshPtr l_pMesh = ImportedModel();
     ASSERT_FALSE(l_pMesh.null());
-    EXPECT_EQ(l_pMesh, MeshManager::GetElementByName("model"));
-    EXPECT_EQ(m_pMainScene->GetGeometry("model")->GetParent(), m_pMainScene->GetNode("model").get());
     ASSERT_EQ(l_pMesh->GetNbSubmeshes(), l_case.m_submeshes.size());
     for (unsigned int l_index = 0; l_index < l_pMesh->GetNbSubmeshes(); ++l_index)
     {

@@ -200,25 +200,22 @@ void Md2Importer::_convertDataStructures(Mesh& p_mesh)
         const int16_t* l_indices = &m_triangles[6 * l_triangle];
         const Submesh::FacePtr l_pFace =
             l_pSubmesh->AddFace(unsigned(l_indices[0]), unsigned(l_indices[1]), unsigned(l_indices[2]), 0);
-        const std::array<float, 2> l_uv1 = _texCoord(l_indices[3]);
-        const std::array<float, 2> l_uv2 = _texCoord(l_indices[4]);
-        const std::array<float, 2> l_uv3 = _texCoord(l_indices[5]);
-        l_pFace->SetTexCoordV1(l_uv1[0], l_uv1[1]);
-        l_pFace->SetTexCoordV2(l_uv2[0], l_uv2[1]);
-        l_pFace->SetTexCoordV3(l_uv3[0], l_uv3[1]);
+        l_pFace->SetTexCoordV1(_texCoord(l_indices[3]));
+        l_pFace->SetTexCoordV2(_texCoord(l_indices[4]));
+        l_pFace->SetTexCoordV3(_texCoord(l_indices[5]));
     }
 }
 
-std::array<float, 2> Md2Importer::_texCoord(int16_t p_index) const
+Md2Importer::TexCoord Md2Importer::_texCoord(int16_t p_index) const
 {
     // A skin of no texels has no coordinates to divide by.
     if (m_header.m_skinWidth == 0 || m_header.m_skinHeight == 0)
     {
-        return {0.0f, 0.0f};
+        return TexCoord(0.0f, 0.0f);
     }
     const size_t l_at = 2 * size_t(p_index);
-    return {float(m_texCoords[l_at]) / float(m_header.m_skinWidth),
-            1.0f - float(m_texCoords[l_at + 1]) / float(m_header.m_skinHeight)};
+    return TexCoord(float(m_texCoords[l_at]) / float(m_header.m_skinWidth),
+                    1.0f - float(m_texCoords[l_at + 1]) / float(m_header.m_skinHeight));
 }
 
 bool Md2Importer::_checkTriangle(size_t p_triangle)

@@ -5,6 +5,7 @@
 
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene_file/Md3Importer.h>
+#include <VelmorUtils/Point.h>
 
 #include <algorithm>
 #include <cstring>
@@ -255,16 +256,14 @@ void Md3Importer::_convertDataStructures(Mesh& p_mesh, const Surface& p_surface,
         }
         const Submesh::FacePtr l_pFace =
             l_pSubmesh->AddFace(unsigned(l_corners[0]), unsigned(l_corners[1]), unsigned(l_corners[2]), 0);
-        const auto l_uv = [&l_texCoords](int32_t p_corner) {
-            return std::array<float, 2>{l_texCoords[2 * size_t(p_corner)],
-                                        -l_texCoords[2 * size_t(p_corner) + 1]};
+        const auto l_uv = [&l_texCoords](int32_t p_corner)
+        {
+            return Velmor::Math::Point<float, 2>(l_texCoords[2 * size_t(p_corner)],
+                                                 -l_texCoords[2 * size_t(p_corner) + 1]);
         };
-        const std::array<float, 2> l_uv1 = l_uv(l_corners[0]);
-        const std::array<float, 2> l_uv2 = l_uv(l_corners[1]);
-        const std::array<float, 2> l_uv3 = l_uv(l_corners[2]);
-        l_pFace->SetTexCoordV1(l_uv1[0], l_uv1[1]);
-        l_pFace->SetTexCoordV2(l_uv2[0], l_uv2[1]);
-        l_pFace->SetTexCoordV3(l_uv3[0], l_uv3[1]);
+        l_pFace->SetTexCoordV1(l_uv(l_corners[0]));
+        l_pFace->SetTexCoordV2(l_uv(l_corners[1]));
+        l_pFace->SetTexCoordV3(l_uv(l_corners[2]));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <Velmor3D/Export.h>
 #include <Velmor3D/scene_file/ExternalImporter.h>
+#include <VelmorUtils/Point.h>
 #include <VelmorUtils/String.h>
 
 #include <array>
@@ -57,8 +58,10 @@ private:
     bool _readFirstFrame(BinaryModelFile& p_file);
     // The submesh of what was read, appended to the mesh.
     void _convertDataStructures(Mesh& p_mesh);
+    using TexCoord = Velmor::Math::Point<float, 2>;
+
     // The texture coordinate p_index of the file as the engine's u, v.
-    std::array<float, 2> _texCoord(int16_t p_index) const;
+    TexCoord _texCoord(int16_t p_index) const;
     // False, with a log line, for a triangle whose indices name no vertex or texture coordinate.
     bool _checkTriangle(size_t p_triangle);
     // The material of the base name, with the skin picture when its file exists.
