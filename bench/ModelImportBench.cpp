@@ -11,12 +11,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -122,6 +124,157 @@ void WritePly(const Grid& p_grid, const std::string& p_path)
     std::fclose(l_file);
 }
 
+void WriteAse(const Grid& p_grid, const std::string& p_path)
+{
+    std::FILE* l_file = std::fopen(p_path.c_str(), "w");
+    // The object is named after the file, as the geometry of the other formats is.
+    std::fprintf(l_file, "*3DSMAX_ASCIIEXPORT\t200\n*GEOMOBJECT {\n\t*NODE_NAME \"%s\"\n\t*MESH {\n",
+                 std::filesystem::path(p_path).stem().c_str());
+    std::fprintf(l_file, "\t\t*MESH_NUMVERTEX %u\n\t\t*MESH_NUMFACES %u\n\t\t*MESH_VERTEX_LIST {\n",
+                 p_grid.Vertices(), p_grid.Triangles());
+    float l_xyz[3];
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            p_grid.Position(l_column, l_row, l_xyz);
+            std::fprintf(l_file, "\t\t\t*MESH_VERTEX %5u\t%.4f\t%.4f\t%.4f\n", p_grid.Corner(l_column, l_row),
+                         l_xyz[0], l_xyz[1], l_xyz[2]);
+        }
+    }
+    std::fprintf(l_file, "\t\t}\n\t\t*MESH_FACE_LIST {\n");
+    unsigned int l_face = 0;
+    ForEachTriangle(p_grid, 0,
+                    [l_file, &l_face](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    {
+                        std::fprintf(
+                            l_file,
+                            "\t\t\t*MESH_FACE %5u:    A: %5u B: %5u C: %5u AB:    1 BC:    1 CA:    0"
+                            "\t *MESH_SMOOTHING 1 \t*MESH_MTLID 0\n",
+                            l_face++, p_a, p_b, p_c);
+                    });
+    std::fprintf(l_file, "\t\t}\n\t\t*MESH_NUMTVERTEX %u\n\t\t*MESH_TVERTLIST {\n", p_grid.Vertices());
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            std::fprintf(l_file, "\t\t\t*MESH_TVERT %u\t%.4f\t%.4f\t0.0000\n", p_grid.Corner(l_column, l_row),
+                         double(l_column) / p_grid.m_columns, double(l_row) / p_grid.m_rows);
+        }
+    }
+    std::fprintf(l_file, "\t\t}\n\t\t*MESH_NUMTVFACES %u\n\t\t*MESH_TFACELIST {\n", p_grid.Triangles());
+    l_face = 0;
+    ForEachTriangle(p_grid, 0,
+                    [l_file, &l_face](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    { std::fprintf(l_file, "\t\t\t*MESH_TFACE %u\t%u\t%u\t%u\n", l_face++, p_a, p_b, p_c); });
+    std::fprintf(l_file, "\t\t}\n\t}\n}\n");
+    std::fclose(l_file);
+}
+
+// A chunk of a 3DS file: its identifier, then its length once its contents are written.
+class ChunkWriter
+{
+public:
+    void Begin(uint16_t p_id)
+    {
+        Value(p_id);
+        m_open.push_back(m_bytes.size());
+        Value(uint32_t(0));
+    }
+    void End()
+    {
+        const size_t l_begin = m_open.back() - sizeof(uint16_t);
+        const uint32_t l_length = uint32_t(m_bytes.size() - l_begin);
+        std::memcpy(m_bytes.data() + m_open.back(), &l_length, sizeof(l_length));
+        m_open.pop_back();
+    }
+    template <typename T>
+    void Value(T p_value)
+    {
+        const auto* l_bytes = reinterpret_cast<const uint8_t*>(&p_value);
+        m_bytes.insert(m_bytes.end(), l_bytes, l_bytes + sizeof(T));
+    }
+    void Name(const std::string& p_name)
+    {
+        m_bytes.insert(m_bytes.end(), p_name.c_str(), p_name.c_str() + p_name.size() + 1);
+    }
+    void Save(const std::string& p_path) const
+    {
+        std::ofstream(p_path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(m_bytes.data()), std::streamsize(m_bytes.size()));
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    std::vector<size_t> m_open;
+};
+
+// A 3DS object holds at most 65 535 vertices and faces: the grid is written as bands of rows, one object
+// each, whose edge rows of vertices the bands on either side both hold.
+void Write3ds(const Grid& p_grid, const std::string& p_path)
+{
+    constexpr unsigned int MaxFaces = 65535;
+    const unsigned int l_bandRows = MaxFaces / (2 * p_grid.m_columns);
+    ChunkWriter l_file;
+    l_file.Begin(0x4D4D);
+    l_file.Begin(0x0002);
+    l_file.Value(int32_t(3));
+    l_file.End();
+    l_file.Begin(0x3D3D);
+    l_file.Begin(0x3D3E);
+    l_file.Value(int32_t(3));
+    l_file.End();
+    for (unsigned int l_first = 0; l_first < p_grid.m_rows; l_first += l_bandRows)
+    {
+        const Grid l_band{p_grid.m_columns, std::min(l_bandRows, p_grid.m_rows - l_first)};
+        l_file.Begin(0x4000);
+        l_file.Name("band" + std::to_string(l_first));
+        l_file.Begin(0x4100);
+        l_file.Begin(0x4110);
+        l_file.Value(uint16_t(l_band.Vertices()));
+        float l_xyz[3];
+        for (unsigned int l_row = 0; l_row <= l_band.m_rows; ++l_row)
+        {
+            for (unsigned int l_column = 0; l_column <= l_band.m_columns; ++l_column)
+            {
+                p_grid.Position(l_column, l_first + l_row, l_xyz);
+                l_file.Value(l_xyz[0]);
+                l_file.Value(l_xyz[1]);
+                l_file.Value(l_xyz[2]);
+            }
+        }
+        l_file.End();
+        // Before the faces, which take their corners' coordinates from it.
+        l_file.Begin(0x4140);
+        l_file.Value(uint16_t(l_band.Vertices()));
+        for (unsigned int l_row = 0; l_row <= l_band.m_rows; ++l_row)
+        {
+            for (unsigned int l_column = 0; l_column <= l_band.m_columns; ++l_column)
+            {
+                l_file.Value(float(l_column) / float(p_grid.m_columns));
+                l_file.Value(float(l_first + l_row) / float(p_grid.m_rows));
+            }
+        }
+        l_file.End();
+        l_file.Begin(0x4120);
+        l_file.Value(uint16_t(l_band.Triangles()));
+        ForEachTriangle(l_band, 0,
+                        [&l_file](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                        {
+                            l_file.Value(uint16_t(p_a));
+                            l_file.Value(uint16_t(p_b));
+                            l_file.Value(uint16_t(p_c));
+                            l_file.Value(uint16_t(0));
+                        });
+        l_file.End();
+        l_file.End();
+        l_file.End();
+    }
+    l_file.End();
+    l_file.End();
+    l_file.Save(p_path);
+}
+
 // The keyframed models hold a grid of 100 000 triangles.
 const Grid KeyframeGrid{250, 200};
 
@@ -220,6 +373,9 @@ struct ModelFiles
     {
         EnsureRenderSystem();
         Velmor3D::MaterialManager::Initialise();
+        // A host's window is open before it imports, so every case builds its meshes as a viewer does,
+        // without the lines only a line-drawing window wants.
+        RenderReleasingFrame();
         m_folder =
             (std::filesystem::temp_directory_path() / ("velmor-import-bench-" + std::to_string(getpid())))
                 .string();
@@ -228,6 +384,10 @@ struct ModelFiles
         WriteObj(SmallGrid, Path("small.obj"));
         WritePly(LargeGrid, Path("large.ply"));
         WritePly(SmallGrid, Path("small.ply"));
+        WriteAse(LargeGrid, Path("large.ase"));
+        WriteAse(SmallGrid, Path("small.ase"));
+        Write3ds(LargeGrid, Path("large.3ds"));
+        Write3ds(SmallGrid, Path("small.3ds"));
         WriteMd2(KeyframeGrid, Path("grid.md2"));
         WriteMd3(KeyframeGrid, Path("grid.md3"));
     }
@@ -289,11 +449,19 @@ bool ImportFile(Velmor3D::Scene& p_scene, const std::string& p_path)
     {
         return p_scene.ImportPLY(p_path);
     }
+    if (l_extension == ".ase")
+    {
+        return p_scene.ImportASE(p_path);
+    }
     if (l_extension == ".md2")
     {
         return p_scene.ImportMD2(p_path, "");
     }
-    return l_extension == ".md3" ? p_scene.ImportMD3(p_path) : p_scene.ImportObj(p_path);
+    if (l_extension == ".md3")
+    {
+        return p_scene.ImportMD3(p_path);
+    }
+    return l_extension == ".3ds" ? p_scene.Import3DS(p_path) : p_scene.ImportObj(p_path);
 }
 
 // The whole import of the file into the main scene, its mesh built (vertices, faces, buffers, normals);
@@ -398,6 +566,18 @@ BENCHMARK_CAPTURE(BM_Import, PlyLarge, "large.ply", LargeGrid)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(BM_Import, PlySmall, "small.ply", SmallGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, AseLarge, "large.ase", LargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, AseSmall, "small.ase", SmallGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, SMaxLarge, "large.3ds", LargeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, SMaxSmall, "small.3ds", SmallGrid)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK_CAPTURE(BM_Import, Md2, "grid.md2", KeyframeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -5,6 +5,8 @@
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/scene/Geometry.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,20 @@ protected:
         return std::string(VELMOR_FIXTURES_DIR) + "/" + p_name;
     }
 
-    // ".obj" or ".ply", into p_scene or "MainScene".
+    // By the extension, ".ply", ".ase", ".3ds" or else ".obj", into p_scene or "MainScene".
     bool Import(const std::string& p_path, Velmor3D::Scene* p_pScene = nullptr)
     {
         Velmor3D::Scene& l_scene = p_pScene ? *p_pScene : *m_pMainScene;
-        return p_path.compare(p_path.size() - 4, 4, ".ply") == 0 ? l_scene.ImportPLY(p_path)
-                                                                 : l_scene.ImportObj(p_path);
+        const std::string l_extension = p_path.substr(p_path.size() - 4);
+        if (l_extension == ".ply")
+        {
+            return l_scene.ImportPLY(p_path);
+        }
+        if (l_extension == ".ase")
+        {
+            return l_scene.ImportASE(p_path);
+        }
+        return l_extension == ".3ds" ? l_scene.Import3DS(p_path) : l_scene.ImportObj(p_path);
     }
 
     // The importers' lines about faults of the file, its path written "<file>".
@@ -32,11 +42,17 @@ protected:
         std::vector<std::string> l_faults;
         for (std::string l_line : LogLines())
         {
-            const bool l_importer = l_line.rfind("ObjImporter::_import - ", 0) == 0 ||
-                                    l_line.rfind("PlyImporter::_import - ", 0) == 0;
+            // "<Format>Importer::_import - ".
+            const size_t l_importerEnd = l_line.find("Importer::_import - ");
+            const bool l_importer =
+                l_importerEnd != std::string::npos && l_importerEnd > 0 &&
+                std::all_of(l_line.begin(), l_line.begin() + long(l_importerEnd),
+                            [](char p_char)
+                            { return std::isalnum(static_cast<unsigned char>(p_char)) != 0; });
             const bool l_created = l_line.find("::_import - Geometry ") != std::string::npos;
             if ((l_importer && !l_created) || l_line.rfind("Too few vertices", 0) == 0 ||
-                l_line.rfind("Unknown vertex info", 0) == 0 || l_line.rfind("NULL Face", 0) == 0)
+                l_line.rfind("Unknown vertex info", 0) == 0 || l_line.rfind("NULL Face", 0) == 0 ||
+                l_line.rfind("File version is over version 3", 0) == 0)
             {
                 const size_t l_at = l_line.find(p_path);
                 if (l_at != std::string::npos)

@@ -90,6 +90,7 @@
 #include <Velmor3D/scene/TextureEnvironment.h>
 #include <Velmor3D/scene/TextureUnit.h>
 #include <Velmor3D/scene/VertexLinearInterpolator.h>
+#include <Velmor3D/scene_file/AseImporter.h>
 #include <Velmor3D/scene_file/ExternalImporter.h>
 #include <Velmor3D/scene_file/MaterialParsers.h>
 #include <Velmor3D/scene_file/Md2Importer.h>
@@ -97,6 +98,7 @@
 #include <Velmor3D/scene_file/MeshParsers.h>
 #include <Velmor3D/scene_file/ObjImporter.h>
 #include <Velmor3D/scene_file/PlyImporter.h>
+#include <Velmor3D/scene_file/SMaxImporter.h>
 #include <Velmor3D/scene_file/SceneFileContext.h>
 #include <Velmor3D/scene_file/SceneFileParser.h>
 #include <Velmor3D/scene_file/SceneParsers.h>

@@ -8,10 +8,12 @@
 #include <Velmor3D/scene/Ray.h>
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
+#include <Velmor3D/scene_file/AseImporter.h>
 #include <Velmor3D/scene_file/Md2Importer.h>
 #include <Velmor3D/scene_file/Md3Importer.h>
 #include <Velmor3D/scene_file/ObjImporter.h>
 #include <Velmor3D/scene_file/PlyImporter.h>
+#include <Velmor3D/scene_file/SMaxImporter.h>
 #include <VelmorUtils/ContainerHelpers.h>
 #include <VelmorUtils/ScopedLock.h>
 
@@ -332,6 +334,12 @@ Scene::GeometryPtr Scene::GetGeometry(const String& p_name) const
     return FindInMap(m_geometries, p_name);
 }
 
+Scene::CameraPtr Scene::GetCamera(const String& p_name) const
+{
+    ScopedLock l_lock(m_mutex, true);
+    return FindInMap(m_cameras, p_name);
+}
+
 std::map<String, bool> Scene::GetGeometriesVisibility() const
 {
     ScopedLock l_lock(m_mutex, true);
@@ -633,6 +641,16 @@ bool Scene::ImportObj(const String& p_path)
 bool Scene::ImportPLY(const String& p_path)
 {
     return _importExternal(p_path, SharedPtr<ExternalImporter>(new PlyImporter));
+}
+
+bool Scene::ImportASE(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new AseImporter));
+}
+
+bool Scene::Import3DS(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new SMaxImporter));
 }
 
 bool Scene::ImportMD2(const String& p_path, const String& p_texture)

@@ -134,16 +134,21 @@ void ExternalImporter::_finishMesh(Mesh& p_mesh)
 void ExternalImporter::_addGeometry(const MeshPtr& p_pMesh)
 {
     const String l_name = _baseName();
-    NodePtr l_pNode = m_pScene->CreateSceneNode(l_name, NodePtr());
+    m_mapGeometries[l_name] = _createGeometry(p_pMesh, m_pScene->CreateSceneNode(l_name, NodePtr()), l_name);
+    Log::LogMessage(String(m_importerName) + "::_import - Geometry " + l_name + " created");
+}
+
+ExternalImporter::GeometryPtr ExternalImporter::_createGeometry(const MeshPtr& p_pMesh, NodePtr p_pNode,
+                                                                const String& p_name) const
+{
     // A node holds one geometry of a name: hanging this one there would unhook the geometry of an earlier
     // import of the file, which a scene still shows.
-    if (l_pNode->GetAttachedGeometries().count(l_name) != 0)
+    if (!p_pNode.null() && p_pNode->GetAttachedGeometries().count(p_name) != 0)
     {
-        _logFault("the node " + l_name +
+        _logFault("the node " + TextFields::Printable(p_name) +
                   " carries a geometry of that name already, the new one hangs on no node");
-        l_pNode.reset();
+        p_pNode.reset();
     }
-    m_mapGeometries[l_name] = Geometry::Create(p_pMesh, l_pNode, l_name);
-    Log::LogMessage(String(m_importerName) + "::_import - Geometry " + l_name + " created");
+    return Geometry::Create(p_pMesh, p_pNode, p_name);
 }
 } // namespace Velmor3D

@@ -53,7 +53,7 @@ float BeyondRange(const char* p_begin, const char* p_end, float)
 }
 
 template <typename T>
-bool ReadNumber(std::string_view p_text, T& p_value)
+bool TakeNumber(std::string_view& p_text, T& p_value)
 {
     const char* l_begin = NumberStart(p_text);
     const char* l_end = p_text.data() + p_text.size();
@@ -68,50 +68,63 @@ bool ReadNumber(std::string_view p_text, T& p_value)
         return false;
     }
     p_value = l_value;
+    p_text.remove_prefix(size_t(l_result.ptr - p_text.data()));
     return true;
 }
 } // namespace
 
-std::string_view Trimmed(std::string_view p_text)
+std::string_view WithoutLeadingBlanks(std::string_view p_text)
 {
     size_t l_begin = 0;
-    size_t l_end = p_text.size();
-    while (l_begin < l_end && IsBlank(p_text[l_begin]))
+    while (l_begin < p_text.size() && IsBlank(p_text[l_begin]))
     {
         ++l_begin;
     }
-    while (l_end > l_begin && IsBlank(p_text[l_end - 1]))
+    return p_text.substr(l_begin);
+}
+
+std::string_view Trimmed(std::string_view p_text)
+{
+    const std::string_view l_text = WithoutLeadingBlanks(p_text);
+    size_t l_end = l_text.size();
+    while (l_end > 0 && IsBlank(l_text[l_end - 1]))
     {
         --l_end;
     }
-    return p_text.substr(l_begin, l_end - l_begin);
+    return l_text.substr(0, l_end);
 }
 
 std::string_view NextWord(std::string_view& p_rest)
 {
-    size_t l_begin = 0;
-    while (l_begin < p_rest.size() && IsBlank(p_rest[l_begin]))
-    {
-        ++l_begin;
-    }
-    size_t l_end = l_begin;
+    p_rest = WithoutLeadingBlanks(p_rest);
+    size_t l_end = 0;
     while (l_end < p_rest.size() && !IsBlank(p_rest[l_end]))
     {
         ++l_end;
     }
-    const std::string_view l_word = p_rest.substr(l_begin, l_end - l_begin);
+    const std::string_view l_word = p_rest.substr(0, l_end);
     p_rest.remove_prefix(l_end);
     return l_word;
 }
 
 bool ReadFloat(std::string_view p_text, float& p_value)
 {
-    return ReadNumber(p_text, p_value);
+    return TakeNumber(p_text, p_value);
 }
 
 bool ReadInteger(std::string_view p_text, int64_t& p_value)
 {
-    return ReadNumber(p_text, p_value);
+    return TakeNumber(p_text, p_value);
+}
+
+bool TakeFloat(std::string_view& p_text, float& p_value)
+{
+    return TakeNumber(p_text, p_value);
+}
+
+bool TakeInteger(std::string_view& p_text, int64_t& p_value)
+{
+    return TakeNumber(p_text, p_value);
 }
 
 Velmor::String Printable(std::string_view p_text)

@@ -16,6 +16,8 @@ constexpr bool IsBlank(char p_char)
     return p_char == ' ' || p_char == '\t' || p_char == '\r';
 }
 
+// Without the blanks it begins with.
+std::string_view WithoutLeadingBlanks(std::string_view p_text);
 // Without the blanks at either end.
 std::string_view Trimmed(std::string_view p_text);
 // The next blank-delimited word of p_rest, which is left holding what follows it; empty at the end.
@@ -27,6 +29,9 @@ std::string_view NextWord(std::string_view& p_rest);
 bool ReadFloat(std::string_view p_text, float& p_value);
 // The same for an integer; one beyond the range of 64 bits gives the nearest value that holds.
 bool ReadInteger(std::string_view p_text, int64_t& p_value);
+// The same two, p_text then left holding what follows the number (all of it when there is none).
+bool TakeFloat(std::string_view& p_text, float& p_value);
+bool TakeInteger(std::string_view& p_text, int64_t& p_value);
 
 inline Velmor::String Text(std::string_view p_text)
 {

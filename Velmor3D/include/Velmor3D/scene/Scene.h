@@ -84,6 +84,8 @@ public:
     // "RootNode" names the root node.
     NodePtr GetNode(const Velmor::String& p_name) const;
     GeometryPtr GetGeometry(const Velmor::String& p_name) const;
+    // A camera of the table, such as one an import made; the root camera is not among them.
+    CameraPtr GetCamera(const Velmor::String& p_name) const;
     // By geometry name, whether its node is visible; false for a geometry hung on no node.
     std::map<Velmor::String, bool> GetGeometriesVisibility() const;
 
@@ -113,6 +115,10 @@ public:
     // the file and nothing made, for a file that cannot be opened or is not of the format.
     bool ImportObj(const Velmor::String& p_path);
     bool ImportPLY(const Velmor::String& p_path);
+    bool Import3DS(const Velmor::String& p_path);
+    // The same, but every object of the file is a geometry named after the object, its node in
+    // "MainScene", and every camera a camera of "MainScene".
+    bool ImportASE(const Velmor::String& p_path);
     // p_texture: the skin picture's file name, used as it is; empty for none.
     bool ImportMD2(const Velmor::String& p_path, const Velmor::String& p_texture);
     // The ".skin" and ".shader" files beside the model give its submeshes their materials.

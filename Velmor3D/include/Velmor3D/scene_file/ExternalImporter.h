@@ -73,6 +73,9 @@ protected:
     // A geometry of the base name showing the mesh, hung on the node of that name in "MainScene" unless
     // that node carries a geometry of the name already, logged and kept for the scene.
     void _addGeometry(const MeshPtr& p_pMesh);
+    // A geometry of that name showing the mesh, hung on p_pNode unless it is null or carries a geometry of
+    // the name already (logged: the new one then hangs on no node).
+    GeometryPtr _createGeometry(const MeshPtr& p_pMesh, NodePtr p_pNode, const Velmor::String& p_name) const;
 
     Velmor::String m_strFileName;
     // The folder of that path with its separator, where side files are looked for; empty for a bare
