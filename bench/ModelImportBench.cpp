@@ -1,4 +1,5 @@
 #include <CallRecorder.h>
+#include <KeyframeModels.h>
 #include <RecordingRenderSystem.h>
 
 #include <Velmor3D/mesh/Mesh.h>
@@ -11,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -272,6 +275,96 @@ void Write3ds(const Grid& p_grid, const std::string& p_path)
     l_file.Save(p_path);
 }
 
+// The keyframed models hold a grid of 100 000 triangles.
+const Grid KeyframeGrid{250, 200};
+
+void WriteBytes(const std::string& p_bytes, const std::string& p_path)
+{
+    std::ofstream(p_path, std::ios::binary).write(p_bytes.data(), std::streamsize(p_bytes.size()));
+}
+
+// A frame of an MD2 model holds at most 2070 vertices: the model's triangles lie over a lattice of 45 x 45
+// of them, those of its cells taken in turn until there are as many as the grid has. Two frames, the
+// second raised.
+void WriteMd2(const Grid& p_grid, const std::string& p_path)
+{
+    const Grid l_lattice{44, 44};
+    // The grid's extent in the 256 steps of a vertex byte.
+    const float l_scale[3] = {100.0f / 255.0f, 100.0f / 255.0f, 1.25f / 255.0f};
+    KeyframeModels::Md2Model l_model;
+    l_model.m_skinWidth = 256;
+    l_model.m_skinHeight = 256;
+    l_model.m_skins = {"grid.pcx"};
+    KeyframeModels::Md2Frame l_frame;
+    l_frame.m_scale = {l_scale[0], l_scale[1], l_scale[2]};
+    l_frame.m_name = "grid1";
+    float l_xyz[3];
+    for (unsigned int l_row = 0; l_row <= l_lattice.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= l_lattice.m_columns; ++l_column)
+        {
+            l_lattice.Position(l_column, l_row, l_xyz);
+            l_frame.m_vertices.push_back({uint8_t(std::lround(l_xyz[0] / l_scale[0])),
+                                          uint8_t(std::lround(l_xyz[1] / l_scale[1])),
+                                          uint8_t(std::lround(l_xyz[2] / l_scale[2]))});
+            l_model.m_texCoords.push_back({int16_t(l_column * 256 / l_lattice.m_columns),
+                                           int16_t(l_row * 256 / l_lattice.m_rows)});
+        }
+    }
+    std::vector<std::array<int16_t, 6>> l_cells;
+    ForEachTriangle(l_lattice, 0,
+                    [&l_cells](unsigned int p_a, unsigned int p_b, unsigned int p_c) {
+                        l_cells.push_back({int16_t(p_a), int16_t(p_b), int16_t(p_c), int16_t(p_a), int16_t(p_b),
+                                           int16_t(p_c)});
+                    });
+    for (unsigned int l_triangle = 0; l_triangle < p_grid.Triangles(); ++l_triangle)
+    {
+        l_model.m_triangles.push_back(l_cells[l_triangle % l_cells.size()]);
+    }
+    l_model.m_frames = {l_frame, l_frame};
+    l_model.m_frames[1].m_name = "grid2";
+    l_model.m_frames[1].m_translation = {0.0f, 0.0f, 1.0f};
+    WriteBytes(l_model.Bytes(), p_path);
+}
+
+// The grid as one surface of two frames, the second raised.
+void WriteMd3(const Grid& p_grid, const std::string& p_path)
+{
+    KeyframeModels::Md3Surface l_surface;
+    l_surface.m_name = "grid";
+    l_surface.m_nbFrames = 2;
+    l_surface.m_shaders = {"grid.tga"};
+    float l_xyz[3];
+    for (int16_t l_raise : {int16_t(0), int16_t(64)})
+    {
+        for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+        {
+            for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+            {
+                p_grid.Position(l_column, l_row, l_xyz);
+                l_surface.m_vertices.push_back({int16_t(std::lround(l_xyz[0] * 64.0f)),
+                                                int16_t(std::lround(l_xyz[1] * 64.0f)),
+                                                int16_t(std::lround(l_xyz[2] * 64.0f) + l_raise)});
+            }
+        }
+    }
+    for (unsigned int l_row = 0; l_row <= p_grid.m_rows; ++l_row)
+    {
+        for (unsigned int l_column = 0; l_column <= p_grid.m_columns; ++l_column)
+        {
+            l_surface.m_texCoords.push_back(
+                {float(l_column) / float(p_grid.m_columns), float(l_row) / float(p_grid.m_rows)});
+        }
+    }
+    ForEachTriangle(p_grid, 0,
+                    [&l_surface](unsigned int p_a, unsigned int p_b, unsigned int p_c)
+                    { l_surface.m_triangles.push_back({int32_t(p_a), int32_t(p_b), int32_t(p_c)}); });
+    KeyframeModels::Md3Model l_model;
+    l_model.m_nbFrames = 2;
+    l_model.m_surfaces = {l_surface};
+    WriteBytes(l_model.Bytes(), p_path);
+}
+
 // The files, written once into a scratch folder that goes at exit. Built after the root, so that
 // the meshes go before the render system does.
 struct ModelFiles
@@ -295,6 +388,8 @@ struct ModelFiles
         WriteAse(SmallGrid, Path("small.ase"));
         Write3ds(LargeGrid, Path("large.3ds"));
         Write3ds(SmallGrid, Path("small.3ds"));
+        WriteMd2(KeyframeGrid, Path("grid.md2"));
+        WriteMd3(KeyframeGrid, Path("grid.md3"));
     }
 
     ~ModelFiles()
@@ -357,6 +452,14 @@ bool ImportFile(Velmor3D::Scene& p_scene, const std::string& p_path)
     if (l_extension == ".ase")
     {
         return p_scene.ImportASE(p_path);
+    }
+    if (l_extension == ".md2")
+    {
+        return p_scene.ImportMD2(p_path, "");
+    }
+    if (l_extension == ".md3")
+    {
+        return p_scene.ImportMD3(p_path);
     }
     return l_extension == ".3ds" ? p_scene.Import3DS(p_path) : p_scene.ImportObj(p_path);
 }
@@ -477,5 +580,7 @@ BENCHMARK_CAPTURE(BM_Import, SMaxLarge, "large.3ds", LargeGrid)
 BENCHMARK_CAPTURE(BM_Import, SMaxSmall, "small.3ds", SmallGrid)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, Md2, "grid.md2", KeyframeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_Import, Md3, "grid.md3", KeyframeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_EngineBuildOnly, Large, LargeGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_EngineBuildOnly, Small, SmallGrid)->Unit(benchmark::kMillisecond)->UseManualTime();

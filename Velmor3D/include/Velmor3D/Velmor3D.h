@@ -93,6 +93,8 @@
 #include <Velmor3D/scene_file/AseImporter.h>
 #include <Velmor3D/scene_file/ExternalImporter.h>
 #include <Velmor3D/scene_file/MaterialParsers.h>
+#include <Velmor3D/scene_file/Md2Importer.h>
+#include <Velmor3D/scene_file/Md3Importer.h>
 #include <Velmor3D/scene_file/MeshParsers.h>
 #include <Velmor3D/scene_file/ObjImporter.h>
 #include <Velmor3D/scene_file/PlyImporter.h>

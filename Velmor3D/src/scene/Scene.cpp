@@ -9,6 +9,8 @@
 #include <Velmor3D/scene/Scene.h>
 #include <Velmor3D/scene/SpotLight.h>
 #include <Velmor3D/scene_file/AseImporter.h>
+#include <Velmor3D/scene_file/Md2Importer.h>
+#include <Velmor3D/scene_file/Md3Importer.h>
 #include <Velmor3D/scene_file/ObjImporter.h>
 #include <Velmor3D/scene_file/PlyImporter.h>
 #include <Velmor3D/scene_file/SMaxImporter.h>
@@ -649,6 +651,16 @@ bool Scene::ImportASE(const String& p_path)
 bool Scene::Import3DS(const String& p_path)
 {
     return _importExternal(p_path, SharedPtr<ExternalImporter>(new SMaxImporter));
+}
+
+bool Scene::ImportMD2(const String& p_path, const String& p_texture)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new Md2Importer(p_texture)));
+}
+
+bool Scene::ImportMD3(const String& p_path)
+{
+    return _importExternal(p_path, SharedPtr<ExternalImporter>(new Md3Importer));
 }
 
 bool Scene::ImportBSP(const String&)

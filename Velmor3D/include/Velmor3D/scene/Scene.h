@@ -119,6 +119,10 @@ public:
     // The same, but every object of the file is a geometry named after the object, its node in
     // "MainScene", and every camera a camera of "MainScene".
     bool ImportASE(const Velmor::String& p_path);
+    // p_texture: the skin picture's file name, used as it is; empty for none.
+    bool ImportMD2(const Velmor::String& p_path, const Velmor::String& p_texture);
+    // The ".skin" and ".shader" files beside the model give its submeshes their materials.
+    bool ImportMD3(const Velmor::String& p_path);
     // Not read: always false.
     bool ImportBSP(const Velmor::String& p_path);
 
