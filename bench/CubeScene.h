@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -85,32 +87,10 @@ private:
     std::filesystem::path m_folder;
 };
 
-// The peak of the process's resident memory, in kB, as the kernel counts it.
-inline double PeakResidentKilobytes()
-{
-    std::ifstream l_status("/proc/self/status");
-    std::string l_line;
-    while (std::getline(l_status, l_line))
-    {
-        if (l_line.rfind("VmHWM:", 0) == 0)
-        {
-            return std::stod(l_line.substr(6));
-        }
-    }
-    return 0.0;
-}
-
-// The peak starts again from the memory the process holds now, so that a case reports its own.
-inline void ResetPeakResident()
-{
-    std::ofstream l_clear("/proc/self/clear_refs");
-    l_clear << "5";
-}
-
 // Time a geometry, and the peak memory of the case, in MB.
 inline void ReportPerGeometry(benchmark::State& p_state, unsigned int p_count)
 {
     p_state.counters["per_geometry"] = benchmark::Counter(
         double(p_count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    p_state.counters["peak_MB"] = PeakResidentKilobytes() / 1024.0;
+    p_state.counters["peak_MB"] = PeakMemory::StatusMiB("VmHWM");
 }

@@ -1,4 +1,5 @@
 #include "CubeScene.h"
+#include "PeakMemory.h"
 #include "ViewerEngine.h"
 
 #include <Velmor3D/mesh/Mesh.h>
@@ -63,7 +64,7 @@ static void BM_FrameCostCubeScene(benchmark::State& p_state)
     ViewerEngine l_engine(l_scene);
     l_engine.Load();
     l_engine.RenderFrame();
-    ResetPeakResident();
+    PeakMemory::ResetPeak();
     for (auto _ : p_state)
     {
         l_engine.RenderFrame();

@@ -1,3 +1,5 @@
+#include "PeakMemory.h"
+
 #include <CallRecorder.h>
 #include <KeyframeModels.h>
 #include <RecordingRenderSystem.h>
@@ -25,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 namespace
@@ -409,26 +410,6 @@ const ModelFiles& Files()
     return s_files;
 }
 
-// A field of /proc/self/status, in megabytes.
-double StatusMegabytes(const char* p_field)
-{
-    std::ifstream l_status("/proc/self/status");
-    for (std::string l_line; std::getline(l_status, l_line);)
-    {
-        if (l_line.rfind(p_field, 0) == 0)
-        {
-            return std::strtod(l_line.c_str() + std::string(p_field).size(), nullptr) / 1024.0;
-        }
-    }
-    return 0.0;
-}
-
-// From now on VmHWM is the peak from here.
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // What the import made goes, the submeshes' buffers with it as a frame releases them, and the memory freed
 // goes back to the system, so that the next peak starts from what the process really holds.
 void ReleaseEverything()
@@ -438,7 +419,7 @@ void ReleaseEverything()
     Velmor3D::MaterialManager::DeleteAll();
     RenderReleasingFrame();
     CallRecorder::Instance().Clear();
-    malloc_trim(0);
+    PeakMemory::Trim();
 }
 
 // By the extension of the file.
@@ -477,13 +458,13 @@ void BM_Import(benchmark::State& p_state, const char* p_file, const Grid& p_grid
         // The scene and what it holds go before the release.
         {
             const auto l_pScene = Velmor3D::SceneManager::CreateElement("MainScene");
-            l_before = StatusMegabytes("VmRSS:");
-            ResetPeakMemory();
+            l_before = PeakMemory::StatusMiB("VmRSS");
+            PeakMemory::ResetPeak();
             const auto l_start = std::chrono::steady_clock::now();
             const bool l_imported = ImportFile(*l_pScene, l_path);
             p_state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
-            l_peak = StatusMegabytes("VmHWM:");
+            l_peak = PeakMemory::StatusMiB("VmHWM");
             const Velmor3D::Scene::GeometryPtr l_pImported =
                 l_pScene->GetGeometry(std::filesystem::path(p_file).stem().string());
             l_faces = l_pImported.null() ? 0 : l_pImported->GetMesh()->GetNbFaces();
@@ -540,12 +521,12 @@ void BM_EngineBuildOnly(benchmark::State& p_state, const Grid& p_grid)
     double l_peak = 0.0;
     for (auto _ : p_state)
     {
-        ResetPeakMemory();
+        PeakMemory::ResetPeak();
         const auto l_start = std::chrono::steady_clock::now();
         BuildGridMesh(p_grid);
         p_state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - l_start).count());
-        l_peak = StatusMegabytes("VmHWM:");
+        l_peak = PeakMemory::StatusMiB("VmHWM");
         ReleaseEverything();
     }
     p_state.counters["faces"] = double(p_grid.Triangles());

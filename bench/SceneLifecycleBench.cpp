@@ -1,4 +1,5 @@
 #include "CubeScene.h"
+#include "PeakMemory.h"
 #include "ViewerEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@ static void BM_Parse(benchmark::State& p_state, CubeScene::eLAYOUT p_eLayout, bo
     const auto l_count = static_cast<unsigned int>(p_state.range(0));
     const CubeScene l_scene(l_count, p_eLayout);
     ViewerEngine l_engine(l_scene);
-    ResetPeakResident();
+    PeakMemory::ResetPeak();
     for (auto _ : p_state)
     {
         if (p_bLoadedBefore)
@@ -35,7 +36,7 @@ static void BM_FirstFrameCubes(benchmark::State& p_state)
     const auto l_count = static_cast<unsigned int>(p_state.range(0));
     const CubeScene l_scene(l_count);
     ViewerEngine l_engine(l_scene);
-    ResetPeakResident();
+    PeakMemory::ResetPeak();
     for (auto _ : p_state)
     {
         p_state.PauseTiming();
@@ -54,7 +55,7 @@ static void BM_StartToFirstFrameCubes(benchmark::State& p_state)
 {
     const auto l_count = static_cast<unsigned int>(p_state.range(0));
     const CubeScene l_scene(l_count);
-    ResetPeakResident();
+    PeakMemory::ResetPeak();
     for (auto _ : p_state)
     {
         ViewerEngine l_engine(l_scene);
@@ -73,7 +74,7 @@ static void BM_ShutdownCubes(benchmark::State& p_state)
 {
     const auto l_count = static_cast<unsigned int>(p_state.range(0));
     const CubeScene l_scene(l_count);
-    ResetPeakResident();
+    PeakMemory::ResetPeak();
     for (auto _ : p_state)
     {
         p_state.PauseTiming();
