@@ -187,6 +187,61 @@ bool ReadTgaHeader(const String& p_path, Header& p_header)
     return true;
 }
 
+uint32_t Le32(const uint8_t* p_bytes)
+{
+    return uint32_t(Le16(p_bytes)) | (uint32_t(Le16(p_bytes + 2)) << 16);
+}
+
+// The rows of an uncompressed BMP, each padded to four bytes, follow its file header and its info header
+// (12 to 124 bytes). Compressed rows may end early or skip ahead, so they bound nothing.
+uint64_t LeastBmpFileSize(const String& p_path, const Header& p_header)
+{
+    File l_file(p_path, File::eRead | File::eBinary);
+    uint8_t l_fields[34] = {};
+    if (l_file.ReadArray(l_fields, sizeof(l_fields)) != sizeof(l_fields))
+    {
+        return 0;
+    }
+    const uint32_t l_infoSize = Le32(l_fields + 14);
+    const bool l_coreHeader = l_infoSize == 12;
+    const uint16_t l_bits = Le16(l_fields + (l_coreHeader ? 24 : 28));
+    const uint32_t l_compression = l_coreHeader ? 0 : Le32(l_fields + 30);
+    // Plain pixels, or pixels with bit-field masks.
+    if (l_compression != 0 && l_compression != 3 && l_compression != 6)
+    {
+        return 0;
+    }
+    const uint64_t l_headers = 14 + (l_infoSize >= 12 && l_infoSize <= 124 ? l_infoSize : 12);
+    return l_headers + (uint64_t(p_header.m_width) * l_bits + 31) / 32 * 4 * p_header.m_height;
+}
+
+// A binary PBM, PGM or PPM holds at least a bit, a byte or three bytes a pixel; a plain one at least a
+// character a sample.
+uint64_t LeastPnmFileSize(const String& p_path, const Header& p_header)
+{
+    File l_file(p_path, File::eRead | File::eBinary);
+    char l_magic[2] = {};
+    if (l_file.ReadArray(l_magic, 2) != 2 || l_magic[0] != 'P')
+    {
+        return 0;
+    }
+    const uint64_t l_pixels = uint64_t(p_header.m_width) * p_header.m_height;
+    switch (l_magic[1])
+    {
+    case '1':
+    case '2':
+    case '5':
+        return l_pixels;
+    case '3':
+    case '6':
+        return 3 * l_pixels;
+    case '4':
+        return (uint64_t(p_header.m_width) + 7) / 8 * p_header.m_height;
+    default:
+        return 0;
+    }
+}
+
 // FreeImage reads the header alone for the other formats.
 bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_header)
 {
@@ -211,6 +266,16 @@ bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_head
     p_header.m_width = l_header.getWidth();
     p_header.m_height = l_header.getHeight();
     p_header.m_type = l_header.getImageType();
+    // FreeImage decodes these cut short as if the rest of their pixels were there.
+    if (p_format == FIF_BMP)
+    {
+        p_header.m_leastFileSize = LeastBmpFileSize(p_path, p_header);
+    }
+    else if (p_format == FIF_PBM || p_format == FIF_PBMRAW || p_format == FIF_PGM || p_format == FIF_PGMRAW ||
+             p_format == FIF_PPM || p_format == FIF_PPMRAW)
+    {
+        p_header.m_leastFileSize = LeastPnmFileSize(p_path, p_header);
+    }
     return true;
 }
 
