@@ -258,7 +258,8 @@ TEST_F(SubdivisionTest, GroupsKeepTheirFacesAndShareEdgeVertices)
     }
 }
 
-// Coordinates far past any cell of the look-up share one cell, and their equality still decides.
+// Coordinates far past the cells of ordinary sizes each have a cell of their own, where only the same
+// value is equal.
 TEST_F(SubdivisionTest, FarCoordinatesStillShareTheirEdgeVertices)
 {
     const float l_far = 1e15f;

@@ -1,3 +1,5 @@
+#include "PositionCell.h"
+
 #include <Velmor3D/mesh/PNTrianglesSubdiviser.h>
 
 #include <VelmorUtils/NumericPolicy.h>
@@ -36,27 +38,33 @@ public:
     }
 
     // Every vertex is held, an equal of an earlier one too: equality within a tolerance does not carry
-    // over from one vertex to the next. The vertices come in the order of their indices.
+    // over from one vertex to the next. The vertices come in the order of their indices. A position that
+    // is not finite is equal to nothing: it is never looked for, so it is not held.
     void Insert(const Point3& p_point, uint32_t p_index)
     {
-        _insert({p_point[0], p_point[1], p_point[2]}, p_index);
+        const Coords l_coords = {p_point[0], p_point[1], p_point[2]};
+        Cell l_cell;
+        if (CellOf(l_coords, 0.0, l_cell))
+        {
+            _insert(l_coords, l_cell, p_index);
+        }
     }
 
     // The lowest index held for a position equal to the point, as a search of the vertex list in order
     // would find it; when there is none, the point is entered with p_index, the next index, which is the
-    // result.
+    // result. A point that is not finite has no equal: it takes p_index and is not entered.
     uint32_t FindOrInsert(const Point3& p_point, uint32_t p_index)
     {
+        const Coords l_coords = {p_point[0], p_point[1], p_point[2]};
         Cell l_low;
         Cell l_high;
-        for (size_t l_axis = 0; l_axis < 3; ++l_axis)
+        Cell l_own;
+        if (!CellOf(l_coords, -sm_reach, l_low))
         {
-            const double l_scaled = Scaled(p_point[l_axis]);
-            l_low[l_axis] = CellOf(l_scaled - sm_reach);
-            l_high[l_axis] = CellOf(l_scaled + sm_reach);
+            return p_index;
         }
-        const Coords l_coords = {p_point[0], p_point[1], p_point[2]};
-        const Cell l_own = CellOf(l_coords);
+        CellOf(l_coords, sm_reach, l_high);
+        CellOf(l_coords, 0.0, l_own);
         uint32_t l_found = sm_empty;
         size_t l_free = 0;
         Cell l_cell;
@@ -110,10 +118,6 @@ private:
     // as wide as the tolerance would make every look-up visit 27.
     static constexpr double sm_cellWidth = 16 * sm_tolerance;
     static constexpr double sm_reach = sm_tolerance / sm_cellWidth;
-    // Far beyond any cell a float within the tolerance of another can reach apart from it; coordinates
-    // past it share one cell, which the equality test still tells apart.
-    static constexpr double sm_lastCell = 4.0e18;
-
     // The coordinates without the point's table of virtual functions: four slots to a cache line.
     using Coords = std::array<float, 3>;
 
@@ -123,22 +127,22 @@ private:
         uint32_t index = sm_empty;
     };
 
-    static double Scaled(float p_coord) { return double(p_coord) * (1.0 / sm_cellWidth); }
+    static constexpr double sm_cellsPerUnit = 1.0 / sm_cellWidth;
 
-    static int64_t CellOf(double p_scaled)
+    // The cells of the three coordinates moved by p_shift cells; false when one is not finite.
+    static bool CellOf(const Coords& p_coords, double p_shift, Cell& p_cell)
     {
-        const double l_cell = std::floor(p_scaled);
-        if (!(l_cell > -sm_lastCell))
-        {
-            // Also a NaN, which equals nothing.
-            return std::isnan(l_cell) ? 0 : int64_t(-sm_lastCell);
-        }
-        return int64_t(std::min(l_cell, sm_lastCell));
+        return PositionCell(p_coords[0], sm_cellsPerUnit, p_shift, p_cell[0]) &&
+               PositionCell(p_coords[1], sm_cellsPerUnit, p_shift, p_cell[1]) &&
+               PositionCell(p_coords[2], sm_cellsPerUnit, p_shift, p_cell[2]);
     }
 
+    // The cell of coordinates held, which are finite.
     static Cell CellOf(const Coords& p_coords)
     {
-        return {CellOf(Scaled(p_coords[0])), CellOf(Scaled(p_coords[1])), CellOf(Scaled(p_coords[2]))};
+        Cell l_cell;
+        CellOf(p_coords, 0.0, l_cell);
+        return l_cell;
     }
 
     // The vertices of a cell sit in the run of occupied slots that starts at the cell's slot; the run
@@ -165,9 +169,9 @@ private:
         return p_at;
     }
 
-    void _insert(const Coords& p_coords, uint32_t p_index)
+    void _insert(const Coords& p_coords, const Cell& p_cell, uint32_t p_index)
     {
-        _store(_endOfRun(_start(CellOf(p_coords))), p_coords, p_index);
+        _store(_endOfRun(_start(p_cell)), p_coords, p_index);
     }
 
     void _store(size_t p_at, const Coords& p_coords, uint32_t p_index)
@@ -186,7 +190,7 @@ private:
             m_count = 0;
             for (const Slot& l_slot : l_held)
             {
-                _insert(l_slot.coords, l_slot.index);
+                _insert(l_slot.coords, CellOf(l_slot.coords), l_slot.index);
             }
         }
     }

@@ -1,7 +1,6 @@
 #include "VertexGrid.h"
 
-#include <cmath>
-#include <cstring>
+#include "../mesh/PositionCell.h"
 
 using Velmor::Math::Point;
 
@@ -9,12 +8,8 @@ namespace Velmor3D
 {
 namespace
 {
-// Cells of 2^-22, twice the float epsilon: scaling a float by 2^22 in double precision is exact.
+// Cells of 2^-22, twice the float epsilon.
 constexpr double CellsPerUnit = 4194304.0;
-// From this magnitude on, two floats apart by less than epsilon are the same float: distinct values
-// there get cells of their own, far from the cells of smaller values.
-constexpr float ExactFrom = 1048576.0f;
-constexpr int64_t ExactCells = int64_t(1) << 50;
 } // namespace
 
 int64_t VertexGrid::Find(const Point<float, 3>& p_position) const
@@ -72,21 +67,9 @@ bool VertexGrid::_cellOf(const Point<float, 3>& p_position, double p_shift, Cell
 {
     for (size_t l_axis = 0; l_axis < 3; ++l_axis)
     {
-        const float l_value = p_position[l_axis];
-        if (!std::isfinite(l_value))
+        if (!PositionCell(p_position[l_axis], CellsPerUnit, p_shift, p_cell[l_axis]))
         {
             return false;
-        }
-        if (std::fabs(l_value) < ExactFrom)
-        {
-            p_cell[l_axis] = int64_t(std::floor(double(l_value) * CellsPerUnit + p_shift));
-        }
-        else
-        {
-            uint32_t l_bits = 0;
-            const float l_magnitude = std::fabs(l_value);
-            std::memcpy(&l_bits, &l_magnitude, sizeof(l_bits));
-            p_cell[l_axis] = l_value < 0.0f ? -(ExactCells + l_bits) : ExactCells + l_bits;
         }
     }
     return true;
