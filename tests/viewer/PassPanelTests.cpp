@@ -469,6 +469,76 @@ TEST_F(PassPanelTest, UnitsAndImagesChangeBetweenFrames)
     EXPECT_EQ(l_pUnit->GetTexturePath(), l_red);
 }
 
+// Each control of the pass and of its shown unit changes them between two frames, never during one.
+TEST_F(PassPanelTest, EveryEditOfThePassAndItsUnitWaitsForTheFrame)
+{
+    ShowMaterial("Layers");
+    ChooseUnit("0");
+    const SharedPtr<Pass> l_pPass = PassOf("Layers");
+    const SharedPtr<TextureUnit> l_pUnit = l_pPass->GetTextureUnit(0);
+    const auto l_colour = [this](int p_id)
+    {
+        return [this, p_id]
+        {
+            m_pDialogs->AnswerColour(wxColour(12, 34, 56));
+            Send(Control<wxWindow>(p_id), wxEVT_BUTTON);
+        };
+    };
+    const auto l_rgb = [](const float* p_colour) { return Rgb(p_colour) != wxColour(12, 34, 56); };
+    struct Case
+    {
+        const char* m_name;
+        std::function<void()> m_edit;
+        std::function<bool()> m_unchanged;
+    };
+    const Case l_cases[] = {
+        {"ambient", l_colour(PassPanel::eAmbient), [&] { return l_rgb(l_pPass->GetAmbient()); }},
+        {"diffuse", l_colour(PassPanel::eDiffuse), [&] { return l_rgb(l_pPass->GetDiffuse()); }},
+        {"specular", l_colour(PassPanel::eSpecular), [&] { return l_rgb(l_pPass->GetSpecular()); }},
+        {"emissive", l_colour(PassPanel::eEmissive), [&] { return l_rgb(l_pPass->GetEmissive()); }},
+        {"texture base colour", l_colour(PassPanel::eTexBaseColour),
+         [&] { return l_rgb(l_pPass->GetTexBaseColour()); }},
+        {"shininess", [&] { EnterShininess("77"); }, [&] { return l_pPass->GetShininess() != 77.0f; }},
+        {"double face",
+         [&]
+         {
+             wxCheckBox* l_pBox = Control<wxCheckBox>(PassPanel::eDoubleFace);
+             l_pBox->SetValue(!l_pBox->GetValue());
+             Send(l_pBox, wxEVT_CHECKBOX);
+         },
+         [&, l_bBefore = l_pPass->IsDoubleFace()] { return l_pPass->IsDoubleFace() == l_bBefore; }},
+        {"alpha",
+         [&]
+         {
+             wxSlider* l_pSlider = Control<wxSlider>(PassPanel::eAlpha);
+             l_pSlider->SetValue(l_pSlider->GetValue() == 17 ? 18 : 17);
+             Send(l_pSlider, wxEVT_SLIDER);
+         },
+         [&, l_alpha = l_pPass->GetAlpha()] { return l_pPass->GetAlpha() == l_alpha; }},
+        {"map mode",
+         [&]
+         {
+             wxRadioBox* l_pModes = Control<wxRadioBox>(PassPanel::eTextureMapMode);
+             l_pModes->SetSelection((l_pModes->GetSelection() + 1) % 3);
+             Send(l_pModes, wxEVT_RADIOBOX);
+         },
+         [&, l_iMode = int(l_pUnit->GetTextureMapMode())]
+         { return int(l_pUnit->GetTextureMapMode()) == l_iMode; }},
+        {"environment mode", [&] { Choose(Control<wxComboBox>(PassPanel::eEnvironmentMode), "Combine"); },
+         [&] { return l_pUnit->GetEnvironment()->GetMode() != Velmor3D::eEnvModeCombine; }},
+        {"RGB combination", [&] { Choose(Control<wxComboBox>(PassPanel::eRGBCombination), "Replace"); },
+         [&] { return l_pUnit->GetEnvironment()->GetRGBCombination() != Velmor3D::eRGBCombiReplace; }},
+        {"alpha combination", [&] { Choose(Control<wxComboBox>(PassPanel::eAlphaCombination), "Replace"); },
+         [&] { return l_pUnit->GetEnvironment()->GetAlphaCombination() != Velmor3D::eAlphaCombiReplace; }}};
+    for (const Case& l_case : l_cases)
+    {
+        SCOPED_TRACE(l_case.m_name);
+        ASSERT_TRUE(l_case.m_unchanged());
+        EXPECT_TRUE(WaitsForTheFrame(l_case.m_edit, l_case.m_unchanged));
+        EXPECT_FALSE(l_case.m_unchanged());
+    }
+}
+
 TEST_F(PassPanelTest, WhatMustBeInitialisedAgainIsInitialisedByTheEngineThread)
 {
     struct Case
