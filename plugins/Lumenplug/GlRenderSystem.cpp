@@ -64,6 +64,8 @@ void GlRenderSystem::Cleanup()
     unsigned int l_uiHeld = 0;
     if (l_pDisplay && l_pDisplay->BindSpare() != GlxDisplay::eFailed)
     {
+        // The spare context is another one than the last frame's: what the cache knows is not its state.
+        m_state.Forget();
         {
             std::lock_guard<std::mutex> l_lock(m_windowRenderersMutex);
             for (GlWindowRenderer* l_pRenderer : m_windowRenderers)

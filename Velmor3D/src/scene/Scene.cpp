@@ -665,7 +665,6 @@ bool Scene::ImportMD3(const String& p_path)
 
 bool Scene::ImportBSP(const String&)
 {
-    ScopedLock l_lock(m_mutex, true);
     return false;
 }
 
