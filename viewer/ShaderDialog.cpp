@@ -133,6 +133,7 @@ bool ShaderDialog::_applyShader()
     const Velmor::String l_vertex = StringConverter::ToVelmor(m_stages[eVertex].m_file);
     const Velmor::String l_fragment = StringConverter::ToVelmor(m_stages[eFragment].m_file);
     const Velmor::String l_geometry = StringConverter::ToVelmor(m_stages[eGeometry].m_file);
+    // The program reads its sources, the files just saved, while the lock is held.
     const FrameLock l_lock;
     if (m_pProgram.null())
     {
