@@ -14,7 +14,7 @@ int IndexText::Read(const wxString& p_text, const char* p_caller)
 {
     const Velmor::String l_text = StringConverter::ToVelmor(p_text);
     Log::LogMessage("%s - l_value : %s", p_caller, l_text.c_str());
-    if (p_text == "New...")
+    if (p_text == NewLabel())
     {
         return sm_iNew;
     }
@@ -37,6 +37,21 @@ int IndexText::Read(const wxString& p_text, const char* p_caller)
     }
     Log::LogMessage("%s - l_res : %d", p_caller, l_iIndex);
     return l_iIndex;
+}
+
+wxString IndexText::NewLabel()
+{
+    return wxString::FromUTF8("New...");
+}
+
+void IndexText::Fill(wxItemContainer& p_list, unsigned int p_count)
+{
+    p_list.Clear();
+    for (unsigned int i = 0; i < p_count; ++i)
+    {
+        p_list.Append(wxString::Format("%u", i));
+    }
+    p_list.Append(NewLabel());
 }
 
 bool IndexText::IsNumber(const std::string& p_text)

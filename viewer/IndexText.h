@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <wx/ctrlsub.h>
 #include <wx/string.h>
 
 // The index chosen in a combo of numbers followed by "New...": the editors' pass and texture unit lists.
@@ -10,6 +11,11 @@ class IndexText
 public:
     static constexpr int sm_iNew = -1;
     static constexpr int sm_iNone = -2;
+
+    // The last choice of such a list, and of the shader dialog's variables list: "New...".
+    static wxString NewLabel();
+    // Empties p_list, then lists the indices 0 to p_count - 1 and "New...".
+    static void Fill(wxItemContainer& p_list, unsigned int p_count);
 
     // A number (an optional sign and decimal digits, the empty text giving 0) is the index, "New..."
     // gives sm_iNew and anything else, a number too large for an int included, sm_iNone. Logs

@@ -28,7 +28,6 @@ using Velmor3D::TextureUnit;
 
 namespace
 {
-const wxString c_new = wxString::FromUTF8("New...");
 constexpr int c_iImageSize = 78;
 } // namespace
 
@@ -137,12 +136,7 @@ void PassPanel::_createSwatch(ColourSwatch& p_swatch, int p_id, const char* p_la
 
 void PassPanel::_fillTextureUnits()
 {
-    m_pTextureUnits->Clear();
-    for (unsigned int i = 0; i < m_pPass->GetNbTexUnits(); ++i)
-    {
-        m_pTextureUnits->Append(wxString::Format("%u", i));
-    }
-    m_pTextureUnits->Append(c_new);
+    IndexText::Fill(*m_pTextureUnits, m_pPass->GetNbTexUnits());
     m_pTextureUnits->SetSelection(static_cast<int>(m_pTextureUnits->GetCount()) - 1);
 }
 
