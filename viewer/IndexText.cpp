@@ -57,6 +57,11 @@ void IndexText::Fill(wxItemContainer& p_list, unsigned int p_count)
 bool IndexText::IsNumber(const std::string& p_text)
 {
     const size_t l_signLength = !p_text.empty() && (p_text[0] == '+' || p_text[0] == '-') ? 1 : 0;
-    return std::all_of(p_text.begin() + static_cast<std::ptrdiff_t>(l_signLength), p_text.end(),
+    return IsDigits(p_text.substr(l_signLength));
+}
+
+bool IndexText::IsDigits(const std::string& p_text)
+{
+    return std::all_of(p_text.begin(), p_text.end(),
                        [](char p_char) { return std::isdigit(static_cast<unsigned char>(p_char)); });
 }

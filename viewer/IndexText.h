@@ -23,4 +23,6 @@ public:
     static int Read(const wxString& p_text, const char* p_caller);
     // Whether p_text is an optional sign followed by decimal digits only; the empty text is one.
     static bool IsNumber(const std::string& p_text);
+    // Whether p_text holds decimal digits only; the empty text does.
+    static bool IsDigits(const std::string& p_text);
 };
