@@ -6,6 +6,7 @@
 #include "FrameLock.h"
 #include "IndexText.h"
 #include "MainFrame.h"
+#include "ScaledImage.h"
 #include "ShaderDialog.h"
 #include "ShininessText.h"
 #include "StringConverter.h"
@@ -16,7 +17,6 @@
 #include <VelmorUtils/ImageManager.h>
 
 #include <wx/filedlg.h>
-#include <wx/log.h>
 #include <wx/statbox.h>
 
 #include <algorithm>
@@ -241,19 +241,14 @@ void PassPanel::_createTextureUnitPanel(int p_iIndex)
 
 void PassPanel::_loadImage(const wxString& p_path)
 {
-    wxImage l_image;
-    {
-        // A file the toolkit cannot read is logged here, never shown in the toolkit's own error box.
-        const wxLogNull l_quiet;
-        l_image.LoadFile(p_path, wxBITMAP_TYPE_ANY, -1);
-    }
+    const wxImage l_image = ScaledImage::Load(p_path, c_iImageSize, c_iImageSize);
     if (!l_image.IsOk())
     {
+        // A file the toolkit cannot read is logged here, never shown in the toolkit's own error box.
         Velmor3D::Log::LogMessage("PassPanel :: _loadImage - can't read image " +
                                   StringConverter::ToVelmor(p_path));
         return;
     }
-    l_image.Rescale(c_iImageSize, c_iImageSize, wxIMAGE_QUALITY_HIGH);
     m_pImageButton->SetBitmap(wxBitmap(l_image));
 }
 
