@@ -4,8 +4,10 @@
 #include <VelmorUtils/ScopedLock.h>
 
 // Orders an edit of the GUI thread with the engine thread's frames: while it is held no frame runs, so
-// nothing the engine walks changes under it. Held only around engine calls, never across a dialog or a
-// file read, and taken before the material manager's lock, as the engine takes them.
+// nothing the engine walks changes under it. Held only around engine calls, never across a dialog, and
+// taken before the material manager's lock, as the engine takes them. Some of those calls read the file
+// they are given: a shader program reads its sources, and a texture unit decodes an image the image
+// manager does not hold already (the pass panel decodes it first, so only a bad file is read again).
 class FrameLock : public Velmor::MultiThreading::ScopedLock
 {
 public:

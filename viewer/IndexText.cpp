@@ -14,7 +14,7 @@ int IndexText::Read(const wxString& p_text, const char* p_caller)
 {
     const Velmor::String l_text = StringConverter::ToVelmor(p_text);
     Log::LogMessage("%s - l_value : %s", p_caller, l_text.c_str());
-    if (p_text == "New...")
+    if (p_text == NewLabel())
     {
         return sm_iNew;
     }
@@ -39,9 +39,29 @@ int IndexText::Read(const wxString& p_text, const char* p_caller)
     return l_iIndex;
 }
 
+wxString IndexText::NewLabel()
+{
+    return wxString::FromUTF8("New...");
+}
+
+void IndexText::Fill(wxItemContainer& p_list, unsigned int p_count)
+{
+    p_list.Clear();
+    for (unsigned int i = 0; i < p_count; ++i)
+    {
+        p_list.Append(wxString::Format("%u", i));
+    }
+    p_list.Append(NewLabel());
+}
+
 bool IndexText::IsNumber(const std::string& p_text)
 {
     const size_t l_signLength = !p_text.empty() && (p_text[0] == '+' || p_text[0] == '-') ? 1 : 0;
-    return std::all_of(p_text.begin() + static_cast<std::ptrdiff_t>(l_signLength), p_text.end(),
+    return IsDigits(p_text.substr(l_signLength));
+}
+
+bool IndexText::IsDigits(const std::string& p_text)
+{
+    return std::all_of(p_text.begin(), p_text.end(),
                        [](char p_char) { return std::isdigit(static_cast<unsigned char>(p_char)); });
 }

@@ -78,7 +78,8 @@ void MainFrame::LoadScene(const Velmor::String& p_fileName)
     {
         m_pGeometriesList->ListScene(m_pMainScene);
     }
-    if (m_pMaterialsFrame)
+    // A hidden materials window lists them, thumbnails read from disk, when it is shown again.
+    if (m_pMaterialsFrame && m_pMaterialsFrame->IsShown())
     {
         m_pMaterialsFrame->ListMaterials();
     }

@@ -17,11 +17,6 @@ using Velmor::Templates::SharedPtr;
 using Velmor3D::MaterialManager;
 using Velmor3D::Pass;
 
-namespace
-{
-const wxString c_new = wxString::FromUTF8("New...");
-}
-
 // clang-format off
 wxBEGIN_EVENT_TABLE(MaterialPanel, wxPanel)
     EVT_BUTTON(eDeletePass, MaterialPanel::OnDeletePass)
@@ -88,12 +83,7 @@ int MaterialPanel::GetPassIndex() const
 
 void MaterialPanel::_fillPasses()
 {
-    m_pPasses->Clear();
-    for (unsigned int i = 0; i < m_pMaterial->GetNbPasses(); ++i)
-    {
-        m_pPasses->Append(wxString::Format("%u", i));
-    }
-    m_pPasses->Append(c_new);
+    IndexText::Fill(*m_pPasses, m_pMaterial->GetNbPasses());
 }
 
 void MaterialPanel::_selectPass(int p_iIndex)

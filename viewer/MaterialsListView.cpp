@@ -1,13 +1,13 @@
 #include "MaterialsListView.h"
 
 #include "ColourConverter.h"
+#include "ScaledImage.h"
 #include "StringConverter.h"
 
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/MaterialManager.h>
 
 #include <wx/imaglist.h>
-#include <wx/log.h>
 
 #include <vector>
 
@@ -79,12 +79,6 @@ wxImage MaterialsListView::_getMaterialImage(const Velmor::String& p_name, unsig
         return wxImage();
     }
     const Velmor::String l_path = l_pPass->GetTexturePath(p_uiUnit);
-    wxImage l_image;
-    // An image that cannot be read gives the colour square, without the toolkit's error box.
-    const wxLogNull l_quiet;
-    if (l_path.empty() || !l_image.LoadFile(StringConverter::ToWx(l_path), wxBITMAP_TYPE_ANY, -1))
-    {
-        return wxImage();
-    }
-    return l_image.Rescale(p_iWidth, p_iHeight, wxIMAGE_QUALITY_HIGH);
+    // An image that cannot be read gives the colour square.
+    return l_path.empty() ? wxImage() : ScaledImage::Load(StringConverter::ToWx(l_path), p_iWidth, p_iHeight);
 }

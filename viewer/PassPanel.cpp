@@ -6,6 +6,7 @@
 #include "FrameLock.h"
 #include "IndexText.h"
 #include "MainFrame.h"
+#include "ScaledImage.h"
 #include "ShaderDialog.h"
 #include "ShininessText.h"
 #include "StringConverter.h"
@@ -13,20 +14,20 @@
 
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/MaterialManager.h>
+#include <VelmorUtils/ImageManager.h>
 
 #include <wx/filedlg.h>
-#include <wx/log.h>
 #include <wx/statbox.h>
 
 #include <algorithm>
 
+using Velmor::Resource::ImageManager;
 using Velmor::Templates::SharedPtr;
 using Velmor3D::TextureEnvironment;
 using Velmor3D::TextureUnit;
 
 namespace
 {
-const wxString c_new = wxString::FromUTF8("New...");
 constexpr int c_iImageSize = 78;
 } // namespace
 
@@ -135,12 +136,7 @@ void PassPanel::_createSwatch(ColourSwatch& p_swatch, int p_id, const char* p_la
 
 void PassPanel::_fillTextureUnits()
 {
-    m_pTextureUnits->Clear();
-    for (unsigned int i = 0; i < m_pPass->GetNbTexUnits(); ++i)
-    {
-        m_pTextureUnits->Append(wxString::Format("%u", i));
-    }
-    m_pTextureUnits->Append(c_new);
+    IndexText::Fill(*m_pTextureUnits, m_pPass->GetNbTexUnits());
     m_pTextureUnits->SetSelection(static_cast<int>(m_pTextureUnits->GetCount()) - 1);
 }
 
@@ -245,19 +241,14 @@ void PassPanel::_createTextureUnitPanel(int p_iIndex)
 
 void PassPanel::_loadImage(const wxString& p_path)
 {
-    wxImage l_image;
-    {
-        // A file the toolkit cannot read is logged here, never shown in the toolkit's own error box.
-        const wxLogNull l_quiet;
-        l_image.LoadFile(p_path, wxBITMAP_TYPE_ANY, -1);
-    }
+    const wxImage l_image = ScaledImage::Load(p_path, c_iImageSize, c_iImageSize);
     if (!l_image.IsOk())
     {
+        // A file the toolkit cannot read is logged here, never shown in the toolkit's own error box.
         Velmor3D::Log::LogMessage("PassPanel :: _loadImage - can't read image " +
                                   StringConverter::ToVelmor(p_path));
         return;
     }
-    l_image.Rescale(c_iImageSize, c_iImageSize, wxIMAGE_QUALITY_HIGH);
     m_pImageButton->SetBitmap(wxBitmap(l_image));
 }
 
@@ -435,11 +426,20 @@ void PassPanel::OnTextureImage(wxCommandEvent&)
     }
     m_pImagePath->SetLabel(l_path);
     _loadImage(l_path);
+    const Velmor::String l_texturePath = StringConverter::ToVelmor(l_path);
+    // Decoded here, outside the frame lock: the unit is handed the image the manager now holds under its
+    // path instead of reading the file while no frame can run. A file that does not decode is tried
+    // again by the unit, which logs why.
+    const SharedPtr<Velmor::Resource::Image> l_pImage = ImageManager::LoadImage(l_texturePath, l_texturePath);
     {
         // The image is swapped between two frames; the engine thread uploads it when it initialises the
         // material again.
         const FrameLock l_lock;
-        m_pTextureUnit->SetTexture2D(StringConverter::ToVelmor(l_path));
+        m_pTextureUnit->SetTexture2D(l_texturePath);
+    }
+    if (!l_pImage.null())
+    {
+        l_pImage->Release();
     }
     _initialiseLater();
     MainFrame::UpdateMainView();

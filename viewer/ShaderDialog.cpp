@@ -1,6 +1,7 @@
 #include "ShaderDialog.h"
 
 #include "FrameLock.h"
+#include "IndexText.h"
 #include "StringConverter.h"
 #include "TextPanel.h"
 #include "UniformVariableDialog.h"
@@ -21,7 +22,6 @@ using Velmor3D::UniformVariable;
 
 namespace
 {
-const wxString c_new = wxString::FromUTF8("New...");
 // The variables list under the editors: GTK's list box needs this height to show its scroll bar.
 constexpr int c_iListHeight = 80;
 } // namespace
@@ -101,7 +101,7 @@ ShaderDialog::ShaderDialog(wxWindow* p_pParent, SharedPtr<Velmor3D::Pass> p_pPas
         m_variables[static_cast<int>(m_pVariablesList->GetCount())] = l_entry.second;
         m_pVariablesList->Append(_line(*l_entry.second));
     }
-    m_pVariablesList->Append(c_new);
+    m_pVariablesList->Append(IndexText::NewLabel());
     l_button(eApplyShader, "Appliquer", l_size.GetHeight() - 75);
     l_button(eShaderOK, "OK", l_size.GetHeight() - 50);
     l_button(eShaderCancel, "Annuler", l_size.GetHeight() - 25);
@@ -133,6 +133,7 @@ bool ShaderDialog::_applyShader()
     const Velmor::String l_vertex = StringConverter::ToVelmor(m_stages[eVertex].m_file);
     const Velmor::String l_fragment = StringConverter::ToVelmor(m_stages[eFragment].m_file);
     const Velmor::String l_geometry = StringConverter::ToVelmor(m_stages[eGeometry].m_file);
+    // The program reads its sources, the files just saved, while the lock is held.
     const FrameLock l_lock;
     if (m_pProgram.null())
     {

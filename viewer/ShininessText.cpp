@@ -3,20 +3,12 @@
 #include "IndexText.h"
 #include "StringConverter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 namespace
 {
 constexpr double c_maxShininess = 128.0;
-
-bool AllDigits(const std::string& p_text)
-{
-    return std::all_of(p_text.begin(), p_text.end(),
-                       [](char p_char) { return std::isdigit(static_cast<unsigned char>(p_char)); });
-}
 } // namespace
 
 wxString ShininessText::Show(float p_shininess)
@@ -35,7 +27,7 @@ std::optional<float> ShininessText::Read(const wxString& p_text)
     const size_t l_dot = l_text.find('.');
     const std::string l_whole = l_text.substr(0, l_dot);
     const std::string l_fraction = l_dot == std::string::npos ? std::string() : l_text.substr(l_dot + 1);
-    if (!IndexText::IsNumber(l_whole) || !AllDigits(l_fraction))
+    if (!IndexText::IsNumber(l_whole) || !IndexText::IsDigits(l_fraction))
     {
         return std::nullopt;
     }

@@ -88,10 +88,16 @@ TEST_F(MainFrameTest, ShowingTheMaterialsWindowAgainListsTheMaterialsAsTheyAreNo
     MaterialsListView* l_pList = FindControl<MaterialsListView>(l_pWindow, MaterialsFrame::eMaterialsList);
     ASSERT_EQ(l_pList->GetItemCount(), 6);
     l_pWindow->Close();
+    OpenScene(c_windowsScene, c_windowsMaterials);
+    // The old scene's materials are let go of all the same; no picture is read for a window nobody sees.
+    EXPECT_EQ(l_pList->GetItemCount(), 0);
     Velmor3D::MaterialManager::CreateMaterial("Added", 1);
     ChooseMenu("Affichage", "Materiaux");
     EXPECT_EQ(l_pList->GetItemCount(), 7);
     EXPECT_NE(l_pList->FindItem(-1, "Added"), -1);
+    // Shown, the window lists the scene opened.
+    OpenScene(c_windowsScene, c_windowsMaterials);
+    EXPECT_EQ(l_pList->GetItemCount(), 6);
 }
 
 // What the windows hold goes before the engine's last frame, while the plug-in is there to release it.
