@@ -14,14 +14,12 @@
 
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/MaterialManager.h>
-#include <VelmorUtils/ImageManager.h>
 
 #include <wx/filedlg.h>
 #include <wx/statbox.h>
 
 #include <algorithm>
 
-using Velmor::Resource::ImageManager;
 using Velmor::Templates::SharedPtr;
 using Velmor3D::TextureEnvironment;
 using Velmor3D::TextureUnit;
@@ -426,20 +424,11 @@ void PassPanel::OnTextureImage(wxCommandEvent&)
     }
     m_pImagePath->SetLabel(l_path);
     _loadImage(l_path);
-    const Velmor::String l_texturePath = StringConverter::ToVelmor(l_path);
-    // Decoded here, outside the frame lock: the unit is handed the image the manager now holds under its
-    // path instead of reading the file while no frame can run. A file that does not decode is tried
-    // again by the unit, which logs why.
-    const SharedPtr<Velmor::Resource::Image> l_pImage = ImageManager::LoadImage(l_texturePath, l_texturePath);
     {
         // The image is swapped between two frames; the engine thread uploads it when it initialises the
         // material again.
         const FrameLock l_lock;
-        m_pTextureUnit->SetTexture2D(l_texturePath);
-    }
-    if (!l_pImage.null())
-    {
-        l_pImage->Release();
+        m_pTextureUnit->SetTexture2D(StringConverter::ToVelmor(l_path));
     }
     _initialiseLater();
     MainFrame::UpdateMainView();
