@@ -16,7 +16,6 @@ namespace Velmor3D
 namespace
 {
 const char* const MainSceneName = "MainScene";
-const char* const Separators = "/\\";
 constexpr unsigned int MaxLineFaults = 100;
 } // namespace
 
@@ -29,7 +28,7 @@ bool ExternalImporter::Import(const String& p_path)
     m_strFileName = p_path;
     // The later separator of either kind ends the folder, so that a path mixing them keeps its whole
     // folder.
-    const size_t l_separator = p_path.find_last_of(Separators);
+    const size_t l_separator = p_path.find_last_of(sm_separators);
     m_strFilePath = l_separator == String::npos ? String() : String(p_path.substr(0, l_separator + 1));
     return _import();
 }
@@ -85,7 +84,7 @@ bool ExternalImporter::_startImport(bool p_bFileOpen)
 
 String ExternalImporter::_baseName() const
 {
-    const size_t l_separator = m_strFileName.find_last_of(Separators);
+    const size_t l_separator = m_strFileName.find_last_of(sm_separators);
     const String l_fileName =
         l_separator == String::npos ? m_strFileName : String(m_strFileName.substr(l_separator + 1));
     return l_fileName.substr(0, l_fileName.find_last_of('.'));

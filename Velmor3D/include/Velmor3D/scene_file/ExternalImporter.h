@@ -49,6 +49,9 @@ protected:
     // p_importerName names the importer in its log lines.
     explicit ExternalImporter(const char* p_importerName);
 
+    // Either kind ends a folder in a path: the files name their folders as the system they came from did.
+    static constexpr const char* sm_separators = "/\\";
+
     // Logs "<importer>::_import - <file> - <cause>".
     void _logFault(const Velmor::String& p_cause) const;
     // The same about one line of the file, "<file> line <n>".

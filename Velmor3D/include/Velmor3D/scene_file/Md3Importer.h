@@ -82,8 +82,6 @@ private:
     // Both false when the side file does not exist.
     bool _loadSkin(const Velmor::String& p_path);
     bool _loadShader(Mesh& p_mesh, const Velmor::String& p_path);
-    // The model's path without the extension of its file name, to which the side files' are appended.
-    Velmor::String _sideFileBase() const;
     // The picture by its name alone, else in the model's folder; null when neither exists.
     Pass::TextureUnitPtr _findTexture(const Velmor::String& p_name) const;
     // A material of that name with the skins' colours, showing the picture p_texture when it is found.
