@@ -1,3 +1,4 @@
+#include "SkinMaterial.h"
 #include "TextFields.h"
 
 #include <Velmor3D/mesh/MeshManager.h>
@@ -105,6 +106,12 @@ ExternalImporter::SubmeshPtr ExternalImporter::_newSubmesh(Mesh& p_mesh, unsigne
     l_pRenderer->GetLines()->Cleanup();
     l_pRenderer->GetLinesTexCoords()->Cleanup();
     return l_pSubmesh;
+}
+
+Pass::TextureUnitPtr ExternalImporter::_findTexture(const String& p_name) const
+{
+    return p_name.empty() ? Pass::TextureUnitPtr()
+                          : SkinMaterial::FindTexture({p_name, m_strFilePath + p_name});
 }
 
 ExternalImporter::PassPtr ExternalImporter::_firstPass(const MaterialPtr& p_pMaterial) const

@@ -328,12 +328,6 @@ bool Md3Importer::_loadShader(Mesh& p_mesh, const String& p_path)
     return true;
 }
 
-Pass::TextureUnitPtr Md3Importer::_findTexture(const String& p_name) const
-{
-    return p_name.empty() ? Pass::TextureUnitPtr()
-                          : SkinMaterial::FindTexture({p_name, m_strFilePath + p_name});
-}
-
 Md3Importer::MaterialPtr Md3Importer::_createMaterial(const String& p_name, const String& p_texture,
                                                       bool p_bDoubleFace) const
 {
