@@ -284,7 +284,7 @@ void AseImporter::_readObjectInfos(uint64_t p_line)
                                 const MeshPtr l_pMesh =
                                     MeshManager::CreateMesh(l_name, {}, {}, Mesh::eCustom);
                                 l_pGeometry = _createGeometry(l_pMesh, l_pNode, l_name);
-                                Log::LogMessage("CreatePrimitive - Mesh " + Printable(l_name) + " created");
+                                Log::LogMessage("CreatePrimitive - Mesh " + l_name + " created");
                                 _readMeshInfos(*l_pMesh, l_line);
                                 m_mapGeometries[l_name] = l_pGeometry;
                             }

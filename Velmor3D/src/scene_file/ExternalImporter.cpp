@@ -1,5 +1,4 @@
 #include "SkinMaterial.h"
-#include "TextFields.h"
 
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/Log.h>
@@ -121,8 +120,7 @@ ExternalImporter::PassPtr ExternalImporter::_firstPass(const MaterialPtr& p_pMat
     const PassPtr l_pPass = p_pMaterial->GetPass(0);
     if (l_pPass.null())
     {
-        _logFault("the material " + TextFields::Printable(p_pMaterial->GetName()) +
-                  " has no pass, it is left as it is");
+        _logFault("the material " + p_pMaterial->GetName() + " has no pass, it is left as it is");
     }
     return l_pPass;
 }
@@ -151,7 +149,7 @@ ExternalImporter::GeometryPtr ExternalImporter::_createGeometry(const MeshPtr& p
     // import of the file, which a scene still shows.
     if (!p_pNode.null() && p_pNode->GetAttachedGeometries().count(p_name) != 0)
     {
-        _logFault("the node " + TextFields::Printable(p_name) +
+        _logFault("the node " + p_name +
                   " carries a geometry of that name already, the new one hangs on no node");
         p_pNode.reset();
     }
