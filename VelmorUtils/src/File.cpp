@@ -259,6 +259,12 @@ bool File::DirectoryExists(const String& p_path)
     return fs::is_directory(fs::status(FileSystemPath(p_path), l_error));
 }
 
+bool File::RegularFileExists(const String& p_path)
+{
+    std::error_code l_error;
+    return fs::is_regular_file(fs::status(FileSystemPath(p_path), l_error));
+}
+
 bool File::DirectoryCreate(const String& p_path)
 {
     if (p_path.empty())

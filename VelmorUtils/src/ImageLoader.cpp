@@ -343,8 +343,7 @@ Velmor::Templates::SharedPtr<Image> ImageLoader::LoadFromFile(const String& p_pa
     String l_path = p_path;
     l_path.Replace("\\", "/");
     // A pipe or a device would be read without end.
-    std::error_code l_error;
-    if (!std::filesystem::is_regular_file(Velmor::Utils::FileSystemPath(l_path), l_error))
+    if (!Velmor::Utils::File::RegularFileExists(l_path))
     {
         return l_refuse("no such file");
     }
@@ -371,6 +370,7 @@ Velmor::Templates::SharedPtr<Image> ImageLoader::LoadFromFile(const String& p_pa
                         " pixels, beyond " + std::to_string(MaxSide) + " a side or " +
                         std::to_string(MaxPixelBytes) + " bytes in 32 bits");
     }
+    std::error_code l_error;
     if (l_header.m_leastFileSize > std::filesystem::file_size(Velmor::Utils::FileSystemPath(l_path), l_error))
     {
         return l_refuse("the " + l_formatName + " file holds less than its " +

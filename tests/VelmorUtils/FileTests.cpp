@@ -377,6 +377,24 @@ TEST_F(FileTest, DirectoryHelpers)
     EXPECT_FALSE(File::DirectoryDelete(l_folder));
 }
 
+// What may be read to its end: a folder, a pipe or a device is no regular file, a link to a file is one.
+TEST_F(FileTest, RegularFileExists)
+{
+    std::filesystem::create_directory(m_folder / "sub");
+    WriteBytes(PathOf("sub/file.txt"), "x");
+    std::filesystem::create_symlink(m_folder / "sub" / "file.txt", m_folder / "link");
+    ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0600), 0);
+
+    EXPECT_TRUE(File::RegularFileExists(PathOf("sub/file.txt")));
+    EXPECT_TRUE(File::RegularFileExists(m_folder.string() + "\\sub\\file.txt"));
+    EXPECT_TRUE(File::RegularFileExists(PathOf("link")));
+    EXPECT_FALSE(File::RegularFileExists(PathOf("sub")));
+    EXPECT_FALSE(File::RegularFileExists(PathOf("pipe")));
+    EXPECT_FALSE(File::RegularFileExists("/dev/null"));
+    EXPECT_FALSE(File::RegularFileExists(PathOf("absent")));
+    EXPECT_FALSE(File::RegularFileExists(""));
+}
+
 TEST_F(FileTest, SymbolicLinksAreNeitherFollowedNorEmptied)
 {
     const String l_outside = PathOf("outside");

@@ -6,10 +6,8 @@
 #include <Velmor3D/render_system/Log.h>
 #include <Velmor3D/scene/MaterialManager.h>
 #include <Velmor3D/scene/SceneNode.h>
-#include <Velmor3D/scene/TextureUnit.h>
 #include <Velmor3D/scene_file/AseImporter.h>
 #include <VelmorUtils/Angle.h>
-#include <VelmorUtils/File.h>
 #include <VelmorUtils/Point.h>
 #include <VelmorUtils/Quaternion.h>
 
@@ -20,7 +18,6 @@ using Velmor::String;
 using Velmor::Math::Angle;
 using Velmor::Math::Point;
 using Velmor::Math::Quaternion;
-using Velmor::Utils::File;
 using namespace Velmor3D::TextFields;
 using namespace std::string_view_literals;
 
@@ -238,10 +235,11 @@ AseImporter::MaterialPtr AseImporter::_readMaterialInfos(uint64_t p_line)
                         }
                         else if (p_tag == "*BITMAP"sv)
                         {
+                            // A texture found nowhere is left out.
                             const String l_path = _retrieveString();
                             if (!l_pPass.null())
                             {
-                                _addTexture(*l_pPass, l_path);
+                                l_pPass->AddTextureUnit(_findTexture(l_path));
                             }
                         }
                         else if (p_tag == "*MATERIAL"sv || p_tag == "*SUBMATERIAL"sv)
@@ -252,27 +250,6 @@ AseImporter::MaterialPtr AseImporter::_readMaterialInfos(uint64_t p_line)
                         }
                     });
     return l_pMaterial;
-}
-
-void AseImporter::_addTexture(Pass& p_pass, const String& p_path)
-{
-    // As written, or else in the folder of the file; a texture found nowhere is left out.
-    if (p_path.empty())
-    {
-        return;
-    }
-    String l_path = p_path;
-    if (!File::FileExists(l_path))
-    {
-        l_path = m_strFilePath + p_path;
-        if (!File::FileExists(l_path))
-        {
-            return;
-        }
-    }
-    const Pass::TextureUnitPtr l_pUnit(new TextureUnit);
-    l_pUnit->SetTexture2D(l_path);
-    p_pass.AddTextureUnit(l_pUnit);
 }
 
 void AseImporter::_readObjectInfos(uint64_t p_line)
@@ -307,7 +284,7 @@ void AseImporter::_readObjectInfos(uint64_t p_line)
                                 const MeshPtr l_pMesh =
                                     MeshManager::CreateMesh(l_name, {}, {}, Mesh::eCustom);
                                 l_pGeometry = _createGeometry(l_pMesh, l_pNode, l_name);
-                                Log::LogMessage("CreatePrimitive - Mesh " + Printable(l_name) + " created");
+                                Log::LogMessage("CreatePrimitive - Mesh " + l_name + " created");
                                 _readMeshInfos(*l_pMesh, l_line);
                                 m_mapGeometries[l_name] = l_pGeometry;
                             }

@@ -1,12 +1,8 @@
 #include "BinaryModelFile.h"
 
-#include <VelmorUtils/Path.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <system_error>
 
 using Velmor::Utils::File;
 
@@ -14,9 +10,7 @@ namespace Velmor3D
 {
 BinaryModelFile::BinaryModelFile(const Velmor::String& p_path)
 {
-    const std::filesystem::path l_path(static_cast<const std::string&>(Velmor::Path(p_path)));
-    std::error_code l_error;
-    if (!std::filesystem::is_regular_file(l_path, l_error))
+    if (!File::RegularFileExists(p_path))
     {
         return;
     }

@@ -1,4 +1,4 @@
-#include "TextFields.h"
+#include "SkinMaterial.h"
 
 #include <Velmor3D/mesh/MeshManager.h>
 #include <Velmor3D/render_system/Log.h>
@@ -16,7 +16,6 @@ namespace Velmor3D
 namespace
 {
 const char* const MainSceneName = "MainScene";
-const char* const Separators = "/\\";
 constexpr unsigned int MaxLineFaults = 100;
 } // namespace
 
@@ -29,7 +28,7 @@ bool ExternalImporter::Import(const String& p_path)
     m_strFileName = p_path;
     // The later separator of either kind ends the folder, so that a path mixing them keeps its whole
     // folder.
-    const size_t l_separator = p_path.find_last_of(Separators);
+    const size_t l_separator = p_path.find_last_of(sm_separators);
     m_strFilePath = l_separator == String::npos ? String() : String(p_path.substr(0, l_separator + 1));
     return _import();
 }
@@ -85,7 +84,7 @@ bool ExternalImporter::_startImport(bool p_bFileOpen)
 
 String ExternalImporter::_baseName() const
 {
-    const size_t l_separator = m_strFileName.find_last_of(Separators);
+    const size_t l_separator = m_strFileName.find_last_of(sm_separators);
     const String l_fileName =
         l_separator == String::npos ? m_strFileName : String(m_strFileName.substr(l_separator + 1));
     return l_fileName.substr(0, l_fileName.find_last_of('.'));
@@ -108,6 +107,12 @@ ExternalImporter::SubmeshPtr ExternalImporter::_newSubmesh(Mesh& p_mesh, unsigne
     return l_pSubmesh;
 }
 
+Pass::TextureUnitPtr ExternalImporter::_findTexture(const String& p_name) const
+{
+    return p_name.empty() ? Pass::TextureUnitPtr()
+                          : SkinMaterial::FindTexture({p_name, m_strFilePath + p_name});
+}
+
 ExternalImporter::PassPtr ExternalImporter::_firstPass(const MaterialPtr& p_pMaterial) const
 {
     // Giving a pass to a material that may be drawn already would change its pass list under the
@@ -115,8 +120,7 @@ ExternalImporter::PassPtr ExternalImporter::_firstPass(const MaterialPtr& p_pMat
     const PassPtr l_pPass = p_pMaterial->GetPass(0);
     if (l_pPass.null())
     {
-        _logFault("the material " + TextFields::Printable(p_pMaterial->GetName()) +
-                  " has no pass, it is left as it is");
+        _logFault("the material " + p_pMaterial->GetName() + " has no pass, it is left as it is");
     }
     return l_pPass;
 }
@@ -145,7 +149,7 @@ ExternalImporter::GeometryPtr ExternalImporter::_createGeometry(const MeshPtr& p
     // import of the file, which a scene still shows.
     if (!p_pNode.null() && p_pNode->GetAttachedGeometries().count(p_name) != 0)
     {
-        _logFault("the node " + TextFields::Printable(p_name) +
+        _logFault("the node " + p_name +
                   " carries a geometry of that name already, the new one hangs on no node");
         p_pNode.reset();
     }

@@ -31,7 +31,6 @@ constexpr int64_t TexCoordSize = 8;
 constexpr int64_t VertexSize = 8;
 // Vertex coordinates are in 64ths of a unit.
 constexpr float VertexScale = 1.0f / 64.0f;
-const char* const Separators = "/\\";
 
 using Header = Md3Importer::Md3Header;
 using MeshInfo = Md3Importer::Md3MeshInfo;
@@ -106,7 +105,8 @@ bool Md3Importer::_import()
     m_surfaceData = {};
     _finishMesh(*l_pMesh);
     // The shader file's materials replace the skin file's where both name a submesh.
-    const String l_sideFileBase = _sideFileBase();
+    // The side files are named after the model, beside it.
+    const String l_sideFileBase = m_strFilePath + _baseName();
     _loadSkin(l_sideFileBase + ".skin");
     _loadShader(*l_pMesh, l_sideFileBase + ".shader");
     _addGeometry(l_pMesh);
@@ -290,7 +290,7 @@ bool Md3Importer::_loadSkin(const String& p_path)
         }
         // The skin names the picture where the model's authors kept it: only its file name is used.
         std::string_view l_texture = Trimmed(l_line.substr(l_comma + 1));
-        const size_t l_separator = l_texture.find_last_of(Separators);
+        const size_t l_separator = l_texture.find_last_of(sm_separators);
         if (l_separator != std::string_view::npos)
         {
             l_texture.remove_prefix(l_separator + 1);
@@ -326,22 +326,6 @@ bool Md3Importer::_loadShader(Mesh& p_mesh, const String& p_path)
         }
     }
     return true;
-}
-
-String Md3Importer::_sideFileBase() const
-{
-    // A '.' in a folder's name is no extension of the file's.
-    const size_t l_separator = m_strFileName.find_last_of(Separators);
-    const size_t l_dot = m_strFileName.rfind('.');
-    return l_dot == String::npos || (l_separator != String::npos && l_dot < l_separator)
-               ? m_strFileName
-               : String(m_strFileName.substr(0, l_dot));
-}
-
-Pass::TextureUnitPtr Md3Importer::_findTexture(const String& p_name) const
-{
-    return p_name.empty() ? Pass::TextureUnitPtr()
-                          : SkinMaterial::FindTexture({p_name, m_strFilePath + p_name});
 }
 
 Md3Importer::MaterialPtr Md3Importer::_createMaterial(const String& p_name, const String& p_texture,

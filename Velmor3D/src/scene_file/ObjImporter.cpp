@@ -230,7 +230,7 @@ void ObjImporter::_readVertexInfo(std::string_view p_kind, std::string_view p_va
     case VertexKind::eUnknown:
         if (_countLineFault())
         {
-            Log::LogMessage("Unknown vertex info : [" + Printable(p_kind.substr(0, 1)) + "]");
+            Log::LogMessage("Unknown vertex info : [" + Text(p_kind.substr(0, 1)) + "]");
         }
         break;
     }
@@ -458,7 +458,7 @@ void ObjImporter::_readMatFile(const String& p_name)
     TextLineReader l_file(m_strFilePath + p_name);
     if (!l_file.IsOpen())
     {
-        _logFault("the material library " + Printable(p_name) + " cannot be opened");
+        _logFault("the material library " + p_name + " cannot be opened");
         return;
     }
     std::string_view l_line;

@@ -13,9 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 using Velmor::String;
 using Velmor::Math::Colour;
@@ -70,9 +68,7 @@ String Describe(uint16_t p_id, uint64_t p_offset)
 // The bytes of a regular file: a folder or a device has no length to trust.
 bool ReadWhole(const String& p_path, std::vector<uint8_t>& p_data)
 {
-    std::error_code l_error;
-    if (!std::filesystem::is_regular_file(
-            std::filesystem::path(static_cast<const std::string&>(Velmor::Path(p_path))), l_error))
+    if (!File::RegularFileExists(p_path))
     {
         return false;
     }

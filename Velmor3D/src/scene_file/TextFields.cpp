@@ -126,26 +126,4 @@ bool TakeInteger(std::string_view& p_text, int64_t& p_value)
 {
     return TakeNumber(p_text, p_value);
 }
-
-Velmor::String Printable(std::string_view p_text)
-{
-    static const char s_digits[] = "0123456789ABCDEF";
-    Velmor::String l_printable;
-    l_printable.reserve(p_text.size());
-    for (const char l_char : p_text)
-    {
-        const auto l_byte = static_cast<unsigned char>(l_char);
-        if (l_byte < 0x20 || l_byte == 0x7F)
-        {
-            l_printable += "\\x";
-            l_printable += s_digits[l_byte >> 4];
-            l_printable += s_digits[l_byte & 0xF];
-        }
-        else
-        {
-            l_printable += l_char;
-        }
-    }
-    return l_printable;
-}
 } // namespace Velmor3D::TextFields

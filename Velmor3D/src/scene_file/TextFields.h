@@ -37,7 +37,4 @@ inline Velmor::String Text(std::string_view p_text)
 {
     return Velmor::String(p_text.data(), p_text.size());
 }
-
-// A copy for the log, its control characters written as \xNN.
-Velmor::String Printable(std::string_view p_text);
 } // namespace Velmor3D::TextFields

@@ -1,5 +1,6 @@
 #include "TextLineReader.h"
 
+#include <VelmorUtils/File.h>
 #include <VelmorUtils/Path.h>
 
 #include <algorithm>
@@ -19,14 +20,14 @@ TextLineReader::TextLineReader(const Velmor::String& p_path)
 {
     // A '\\' of a path written on Windows is a separator here too.
     const std::filesystem::path l_path(static_cast<const std::string&>(Velmor::Path(p_path)));
-    std::error_code l_error;
-    if (std::filesystem::is_regular_file(l_path, l_error))
+    if (Velmor::Utils::File::RegularFileExists(p_path))
     {
         m_stream.open(l_path, std::ios::in | std::ios::binary);
     }
     if (m_stream.is_open())
     {
         // A small file does not need the whole block.
+        std::error_code l_error;
         const uintmax_t l_size = std::filesystem::file_size(l_path, l_error);
         m_buffer.resize(l_error ? BlockSize : size_t(std::clamp<uintmax_t>(l_size + 1, 64, BlockSize)));
     }

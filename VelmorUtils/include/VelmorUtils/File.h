@@ -98,6 +98,8 @@ public:
 
     static bool FileExists(const String& p_path);
     static bool DirectoryExists(const String& p_path);
+    // A regular file, or a link to one: what may be read to its end, unlike a folder, a pipe or a device.
+    static bool RegularFileExists(const String& p_path);
     // Creates missing parent folders first; false when the folder already existed.
     static bool DirectoryCreate(const String& p_path);
     static bool FileDelete(const String& p_path);

@@ -5,7 +5,6 @@
 #include <Velmor3D/mesh/Submesh.h>
 #include <Velmor3D/scene/Camera.h>
 #include <Velmor3D/scene/Material.h>
-#include <Velmor3D/scene/Pass.h>
 #include <Velmor3D/scene_file/ExternalImporter.h>
 #include <VelmorUtils/String.h>
 
@@ -45,8 +44,6 @@ private:
     void _readCameraSettings(Camera& p_camera, uint64_t p_line);
     // The material of the block that the tag just read begins, after its index word.
     MaterialPtr _readIndexedMaterial(const Velmor::String& p_tag);
-    // A texture unit of the file, when it is found.
-    void _addTexture(Pass& p_pass, const Velmor::String& p_path);
     // p_read reads a block nested in one of its own kind, while blocks are not nested too deep: deeper,
     // the block is read as one of unknown tags.
     template <typename Read>

@@ -18,8 +18,9 @@ namespace Velmor3D
 {
 // The base of the model importers: a scene's Import operation runs one over a file and adopts the
 // geometries it made. It also holds the steps the importers share: the file's base name, the mesh of that
-// name, the pass of a material to fill in, the finishing of the mesh and the geometry on a node of
-// "MainScene". An importer serves one import and owns no file once it is done, so it is not copied.
+// name, the pictures its materials name, the pass of a material to fill in, the finishing of the mesh and the
+// geometry on a node of "MainScene". An importer serves one import and owns no file once it is done, so it is
+// not copied.
 class VELMOR3D_API ExternalImporter
 {
 public:
@@ -49,6 +50,9 @@ protected:
     // p_importerName names the importer in its log lines.
     explicit ExternalImporter(const char* p_importerName);
 
+    // Either kind ends a folder in a path: the files name their folders as the system they came from did.
+    static constexpr const char* sm_separators = "/\\";
+
     // Logs "<importer>::_import - <file> - <cause>".
     void _logFault(const Velmor::String& p_cause) const;
     // The same about one line of the file, "<file> line <n>".
@@ -65,6 +69,9 @@ protected:
     static MeshPtr _takeMesh(const Velmor::String& p_name);
     // A submesh appended to the mesh, with its renderer's position and texture-coordinate buffers empty.
     static SubmeshPtr _newSubmesh(Mesh& p_mesh, unsigned int p_uiNbSmoothGroups);
+    // A unit showing the picture a material of the file names: as written, else in the file's folder;
+    // null for an empty name or a picture in neither.
+    Pass::TextureUnitPtr _findTexture(const Velmor::String& p_name) const;
     // The first pass of a material, to be filled in. Null, with a log line, for a material that exists
     // already without any pass: the importer leaves that material as it is.
     PassPtr _firstPass(const MaterialPtr& p_pMaterial) const;

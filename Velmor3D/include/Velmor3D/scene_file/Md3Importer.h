@@ -1,7 +1,6 @@
 #pragma once
 
 #include <Velmor3D/Export.h>
-#include <Velmor3D/scene/Pass.h>
 #include <Velmor3D/scene_file/ExternalImporter.h>
 #include <VelmorUtils/String.h>
 
@@ -82,10 +81,6 @@ private:
     // Both false when the side file does not exist.
     bool _loadSkin(const Velmor::String& p_path);
     bool _loadShader(Mesh& p_mesh, const Velmor::String& p_path);
-    // The model's path without the extension of its file name, to which the side files' are appended.
-    Velmor::String _sideFileBase() const;
-    // The picture by its name alone, else in the model's folder; null when neither exists.
-    Pass::TextureUnitPtr _findTexture(const Velmor::String& p_name) const;
     // A material of that name with the skins' colours, showing the picture p_texture when it is found.
     MaterialPtr _createMaterial(const Velmor::String& p_name, const Velmor::String& p_texture,
                                 bool p_bDoubleFace) const;
