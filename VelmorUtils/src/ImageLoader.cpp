@@ -242,6 +242,35 @@ uint64_t LeastPnmFileSize(const String& p_path, const Header& p_header)
     }
 }
 
+uint16_t Be16(const uint8_t* p_bytes)
+{
+    return uint16_t((p_bytes[0] << 8) | p_bytes[1]);
+}
+
+// FreeImage sizes a PSD's rows by its header's depth and channels without checking them: a depth the
+// format does not have (15, say) makes it copy past its rows. Only the format's own values are read:
+// version 1 or 2, 1 to 56 channels, enough of them for the colour mode, and a depth of 1 (bitmaps only),
+// 8, 16 or 32.
+bool IsPsdHeaderSound(const String& p_path)
+{
+    File l_file(p_path, File::eRead | File::eBinary);
+    uint8_t l_fields[26] = {};
+    if (l_file.ReadArray(l_fields, sizeof(l_fields)) != sizeof(l_fields) ||
+        std::memcmp(l_fields, "8BPS", 4) != 0)
+    {
+        return false;
+    }
+    const uint16_t l_version = Be16(l_fields + 4);
+    const uint16_t l_channels = Be16(l_fields + 12);
+    const uint16_t l_depth = Be16(l_fields + 22);
+    const uint16_t l_mode = Be16(l_fields + 24);
+    // Bitmap, greyscale, indexed, RGB, CMYK, multichannel, duotone, Lab.
+    const uint16_t l_leastChannels[10] = {1, 1, 1, 3, 4, 0, 0, 1, 1, 3};
+    return (l_version == 1 || l_version == 2) && l_channels <= 56 && l_mode < 10 &&
+           l_leastChannels[l_mode] != 0 && l_channels >= l_leastChannels[l_mode] &&
+           (l_depth == 1 ? l_mode == 0 : l_mode != 0 && (l_depth == 8 || l_depth == 16 || l_depth == 32));
+}
+
 // FreeImage reads the header alone for the other formats.
 bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_header)
 {
@@ -256,6 +285,10 @@ bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_head
     if (p_format == FIF_TARGA)
     {
         return ReadTgaHeader(p_path, p_header);
+    }
+    if (p_format == FIF_PSD && !IsPsdHeaderSound(p_path))
+    {
+        return false;
     }
     fipImage l_header;
     if (!FreeImage_FIFSupportsNoPixels(p_format) ||

@@ -317,6 +317,14 @@ std::string Bmp(int32_t p_width, int32_t p_height)
            Le32(uint32_t(p_height)) + Le16(1) + Le16(24) + std::string(24, '\0');
 }
 
+// A 4 x 3 RGB Photoshop file of three channels of p_depth bits, its sections empty, then a few bytes of
+// raw pixels.
+std::string Psd(unsigned int p_depth)
+{
+    return "8BPS" + Be16(1) + std::string(6, '\0') + Be16(3) + Be32(3) + Be32(4) + Be16(p_depth) + Be16(3) +
+           std::string(12, '\0') + Be16(0) + std::string(36, '\x01');
+}
+
 // A run-length encoded 4 x 3 Targa header of 16-bit pixels, with a colour map of p_mapLength 24-bit
 // entries when p_mapType is 1, and a few bytes after it.
 std::string Tga(char p_mapType, unsigned int p_mapLength, char p_idLength = 0)
@@ -436,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "the PBM file holds less than its 8192 x 8192 pixels need"},
         HostileCase{"BinaryPbmHeaderOf8192By8192", "bomb.pbm", "P4\n8192 8192\n",
                     "the PBM file holds less than its 8192 x 8192 pixels need"},
+        HostileCase{"PsdOfADepthTheFormatHasNot", "depth.psd", Psd(15), "the PSD header cannot be read"},
         HostileCase{"DdsShorterThanItsPixels", "short.dds", Dds(100, 100, std::string(39999, '\x01')),
                     "the DDS file holds less than its 100 x 100 pixels need"},
         HostileCase{"TgaIdentificationPastTheEnd", "id.tga", Tga(0, 0, 200) + g_tgaFooter,
