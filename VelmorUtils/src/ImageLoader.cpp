@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 using Velmor::Utils::File;
 
@@ -247,28 +248,123 @@ uint16_t Be16(const uint8_t* p_bytes)
     return uint16_t((p_bytes[0] << 8) | p_bytes[1]);
 }
 
-// FreeImage sizes a PSD's rows by its header's depth and channels without checking them: a depth the
-// format does not have (15, say) makes it copy past its rows. Only the format's own values are read:
-// version 1 or 2, 1 to 56 channels, enough of them for the colour mode, and a depth of 1 (bitmaps only),
-// 8, 16 or 32.
-bool IsPsdHeaderSound(const String& p_path)
+uint32_t Be32(const uint8_t* p_bytes)
+{
+    return (uint32_t(Be16(p_bytes)) << 16) | Be16(p_bytes + 2);
+}
+
+// Whether the run-length coded row at p_row, p_count bytes, unpacks to exactly p_rowBytes.
+bool IsPackedRowSound(const uint8_t* p_row, size_t p_count, uint64_t p_rowBytes)
+{
+    uint64_t l_made = 0;
+    size_t l_at = 0;
+    while (l_at < p_count)
+    {
+        const int8_t l_code = int8_t(p_row[l_at++]);
+        if (l_code >= 0)
+        {
+            l_made += uint64_t(l_code) + 1;
+            l_at += size_t(l_code) + 1;
+        }
+        else if (l_code != -128)
+        {
+            l_made += uint64_t(1 - l_code);
+            ++l_at;
+        }
+        if (l_at > p_count || l_made > p_rowBytes)
+        {
+            return false;
+        }
+    }
+    return l_made == p_rowBytes;
+}
+
+// FreeImage trusts a PSD's header and the lengths and runs of its pixel data: a depth the format does
+// not have, or rows cut short or packed past their end, make it copy outside its buffers. Only the
+// format's own values are read (version 1 or 2, 1 to 56 channels, enough of them for the colour mode, a
+// depth of 1 for bitmaps only, else 8, 16 or 32), every section must lie in the file, and the merged
+// picture's rows must be there whole, raw or run-length coded.
+bool IsPsdSound(const String& p_path)
 {
     File l_file(p_path, File::eRead | File::eBinary);
-    uint8_t l_fields[26] = {};
-    if (l_file.ReadArray(l_fields, sizeof(l_fields)) != sizeof(l_fields) ||
-        std::memcmp(l_fields, "8BPS", 4) != 0)
+    const int64_t l_length = l_file.GetLength();
+    if (l_length < 26)
     {
         return false;
     }
-    const uint16_t l_version = Be16(l_fields + 4);
-    const uint16_t l_channels = Be16(l_fields + 12);
-    const uint16_t l_depth = Be16(l_fields + 22);
-    const uint16_t l_mode = Be16(l_fields + 24);
+    std::vector<uint8_t> l_bytes(size_t(l_length), 0);
+    if (l_file.ReadArray(l_bytes.data(), l_bytes.size()) != l_bytes.size() ||
+        std::memcmp(l_bytes.data(), "8BPS", 4) != 0)
+    {
+        return false;
+    }
+    const uint8_t* l_header = l_bytes.data();
+    const uint16_t l_version = Be16(l_header + 4);
+    const uint64_t l_channels = Be16(l_header + 12);
+    const uint64_t l_height = Be32(l_header + 14);
+    const uint64_t l_width = Be32(l_header + 18);
+    const uint16_t l_depth = Be16(l_header + 22);
+    const uint16_t l_mode = Be16(l_header + 24);
     // Bitmap, greyscale, indexed, RGB, CMYK, multichannel, duotone, Lab.
     const uint16_t l_leastChannels[10] = {1, 1, 1, 3, 4, 0, 0, 1, 1, 3};
-    return (l_version == 1 || l_version == 2) && l_channels <= 56 && l_mode < 10 &&
-           l_leastChannels[l_mode] != 0 && l_channels >= l_leastChannels[l_mode] &&
-           (l_depth == 1 ? l_mode == 0 : l_mode != 0 && (l_depth == 8 || l_depth == 16 || l_depth == 32));
+    if ((l_version != 1 && l_version != 2) || l_channels > 56 || l_mode >= 10 ||
+        l_leastChannels[l_mode] == 0 || l_channels < l_leastChannels[l_mode] ||
+        !(l_depth == 1 ? l_mode == 0 : l_mode != 0 && (l_depth == 8 || l_depth == 16 || l_depth == 32)))
+    {
+        return false;
+    }
+    const bool l_large = l_version == 2;
+    const uint64_t l_size = l_bytes.size();
+    uint64_t l_at = 26;
+    // The colour mode data, the image resources, then the layers, whose length takes 8 bytes in a large
+    // document.
+    for (const unsigned int l_lengthBytes : {4u, 4u, l_large ? 8u : 4u})
+    {
+        if (l_size - l_at < l_lengthBytes)
+        {
+            return false;
+        }
+        uint64_t l_section = Be32(l_header + l_at);
+        if (l_lengthBytes == 8)
+        {
+            l_section = (l_section << 32) | Be32(l_header + l_at + 4);
+        }
+        l_at += l_lengthBytes;
+        if (l_section > l_size - l_at)
+        {
+            return false;
+        }
+        l_at += l_section;
+    }
+    if (l_size - l_at < 2)
+    {
+        return false;
+    }
+    const uint16_t l_compression = Be16(l_header + l_at);
+    l_at += 2;
+    const uint64_t l_rows = l_channels * l_height;
+    const uint64_t l_rowBytes = (l_width * l_depth + 7) / 8;
+    if (l_compression == 0)
+    {
+        return l_rowBytes * l_rows <= l_size - l_at;
+    }
+    const uint64_t l_countBytes = l_large ? 4 : 2;
+    if (l_compression != 1 || l_rows * l_countBytes > l_size - l_at)
+    {
+        return false;
+    }
+    uint64_t l_row = l_at + l_rows * l_countBytes;
+    for (uint64_t l_index = 0; l_index < l_rows; ++l_index)
+    {
+        const uint8_t* l_count = l_header + l_at + l_index * l_countBytes;
+        const uint64_t l_packed = l_large ? Be32(l_count) : Be16(l_count);
+        if (l_packed > l_size - l_row || !IsPackedRowSound(l_header + l_row, size_t(l_packed), l_rowBytes))
+        {
+            return false;
+        }
+        l_row += l_packed;
+    }
+    return true;
 }
 
 // FreeImage reads the header alone for the other formats.
@@ -286,7 +382,7 @@ bool ReadHeader(FREE_IMAGE_FORMAT p_format, const String& p_path, Header& p_head
     {
         return ReadTgaHeader(p_path, p_header);
     }
-    if (p_format == FIF_PSD && !IsPsdHeaderSound(p_path))
+    if (p_format == FIF_PSD && !IsPsdSound(p_path))
     {
         return false;
     }

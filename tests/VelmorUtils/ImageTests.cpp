@@ -317,12 +317,25 @@ std::string Bmp(int32_t p_width, int32_t p_height)
            Le32(uint32_t(p_height)) + Le16(1) + Le16(24) + std::string(24, '\0');
 }
 
-// A 4 x 3 RGB Photoshop file of three channels of p_depth bits, its sections empty, then a few bytes of
-// raw pixels.
-std::string Psd(unsigned int p_depth)
+// A 4 x 3 RGB Photoshop file of three channels of p_depth bits, its sections empty, then its pixel data
+// as p_compression codes it.
+std::string Psd(unsigned int p_depth, unsigned int p_compression, const std::string& p_data)
 {
     return "8BPS" + Be16(1) + std::string(6, '\0') + Be16(3) + Be32(3) + Be32(4) + Be16(p_depth) + Be16(3) +
-           std::string(12, '\0') + Be16(0) + std::string(36, '\x01');
+           std::string(12, '\0') + Be16(p_compression) + p_data;
+}
+
+// Nine run-length coded rows of four bytes, each "three times 7, then 9", their counts first.
+std::string PackedRows(unsigned int p_lastCount, const std::string& p_lastRow)
+{
+    std::string l_counts;
+    std::string l_rows;
+    for (int l_row = 0; l_row < 8; ++l_row)
+    {
+        l_counts += Be16(4);
+        l_rows += std::string("\xfe\x07\x00\x09", 4);
+    }
+    return l_counts + Be16(p_lastCount) + l_rows + p_lastRow;
 }
 
 // A run-length encoded 4 x 3 Targa header of 16-bit pixels, with a colour map of p_mapLength 24-bit
@@ -375,6 +388,27 @@ class HostilePicture : public ImageTest, public ::testing::WithParamInterface<Ho
 {
 };
 } // namespace
+
+TEST_F(ImageTest, ARunLengthCodedPsdIsRead)
+{
+    WriteBytes(PathOf("packed.psd"), Psd(8, 1, PackedRows(4, std::string("\xfe\x07\x00\x09", 4))));
+    String l_reason;
+    const SharedPtr<Image> l_image = ImageLoader::LoadFromFile(PathOf("packed.psd"), l_reason);
+    ASSERT_FALSE(l_image.null()) << l_reason;
+    EXPECT_EQ(l_image->GetWidth(), 4);
+    EXPECT_EQ(l_image->GetHeight(), 3);
+    Bytes l_row;
+    for (const unsigned char l_value : {7, 7, 7, 9})
+    {
+        l_row.insert(l_row.end(), {l_value, l_value, l_value, 255});
+    }
+    Bytes l_pixels;
+    for (int l_rowIndex = 0; l_rowIndex < 3; ++l_rowIndex)
+    {
+        l_pixels.insert(l_pixels.end(), l_row.begin(), l_row.end());
+    }
+    EXPECT_EQ(PixelsOf(*l_image), l_pixels);
+}
 
 TEST_F(ImageTest, ADdsPictureIsReadFromItsOwnHeader)
 {
@@ -444,7 +478,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "the PBM file holds less than its 8192 x 8192 pixels need"},
         HostileCase{"BinaryPbmHeaderOf8192By8192", "bomb.pbm", "P4\n8192 8192\n",
                     "the PBM file holds less than its 8192 x 8192 pixels need"},
-        HostileCase{"PsdOfADepthTheFormatHasNot", "depth.psd", Psd(15), "the PSD header cannot be read"},
+        HostileCase{"PsdOfADepthTheFormatHasNot", "depth.psd", Psd(15, 0, std::string(36, '\x01')),
+                    "the PSD header cannot be read"},
+        HostileCase{"PsdShorterThanItsRawRows", "short.psd", Psd(8, 0, std::string(35, '\x01')),
+                    "the PSD header cannot be read"},
+        HostileCase{"PsdRowCountsPastTheFile", "counts.psd", Psd(8, 1, Be16(4) + Be16(4)),
+                    "the PSD header cannot be read"},
+        HostileCase{"PsdRowPackedPastItsWidth", "wide-run.psd",
+                    Psd(8, 1, PackedRows(4, std::string("\xfc\x07\x00\x09", 4))),
+                    "the PSD header cannot be read"},
+        HostileCase{"PsdRowPackedPastItsCount", "long-run.psd",
+                    Psd(8, 1, PackedRows(3, std::string("\x03\x07\x07\x07", 4))),
+                    "the PSD header cannot be read"},
         HostileCase{"DdsShorterThanItsPixels", "short.dds", Dds(100, 100, std::string(39999, '\x01')),
                     "the DDS file holds less than its 100 x 100 pixels need"},
         HostileCase{"TgaIdentificationPastTheEnd", "id.tga", Tga(0, 0, 200) + g_tgaFooter,
